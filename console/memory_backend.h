@@ -1,0 +1,87 @@
+// The in-memory back end the tests run the engine on: files by name, a script
+// of keys and clock advances, a clock that moves only when the script says so,
+// and logs of what the engine did (tones, beeps, files opened, the program
+// started, the failure reported). Starting a program, failing, and running out
+// of script never return: each throws its own type, which the test catches.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/backend.h"
+
+namespace console {
+
+class MemoryBackend : public Backend {
+ public:
+  struct ProgramStarted {
+    std::string name;
+  };
+  struct Failed {
+    std::string report;
+  };
+  struct ScriptEnded {};
+
+  struct Tone {
+    double hz;
+    double ticks;
+    friend bool operator==(const Tone&, const Tone&) = default;
+  };
+
+  // --- set-up ---
+  void create(const std::string& name, std::string contents) { files_[name] = std::move(contents); }
+  void remove(const std::string& name) { files_.erase(name); }
+  // Files are handed to the reader this many bytes at a time.
+  void setReadChunk(std::size_t bytes) { readChunk_ = bytes; }
+  void setClock(double secondsSinceMidnight) { clock_ = secondsSinceMidnight; }
+
+  // --- the script, consumed one step per key poll ---
+  // Keys by name (console::keys::byName): "A", "Enter", "Left", "Escape".
+  MemoryBackend& press(std::initializer_list<std::string_view> names);
+  // A raw key string, for keys without a name.
+  MemoryBackend& pressRaw(std::string key);
+  // A poll that finds no key after the clock has moved on by `seconds`.
+  MemoryBackend& wait(double seconds);
+  // Runs `check` when the script reaches it, before the next step.
+  MemoryBackend& then(std::function<void()> check);
+  bool scriptDone() const { return script_.empty(); }
+
+  // --- logs ---
+  std::vector<Tone> tones;
+  int beeps = 0;
+  std::vector<std::string> opened;
+  std::optional<std::string> started;
+  std::optional<std::string> failure;
+  int presents = 0;
+  int polls = 0;
+  double lastWakeAt = kNoWakeUp;  // the wake-up time of the last poll
+
+  // --- Backend ---
+  void present(const Screen&) override { ++presents; }
+  std::string pollKey(double wakeAt) override;
+  void tone(double hz, double ticks) override { tones.push_back({hz, ticks}); }
+  void beep() override { ++beeps; }
+  double clock() override { return clock_; }
+  std::unique_ptr<ByteSource> openFile(const std::string& name, std::string& error) override;
+  [[noreturn]] void startProgram(const std::string& name) override;
+  [[noreturn]] void fail(const std::string& report) override;
+
+ private:
+  struct Step {
+    std::string key;
+    double advance = 0;
+    std::function<void()> check;
+  };
+
+  std::map<std::string, std::string> files_;
+  std::deque<Step> script_;
+  std::size_t readChunk_ = 4096;
+  double clock_ = 10 * 3600;  // 10:00:00
+};
+
+}  // namespace console

@@ -1,0 +1,58 @@
+// The sequential text reader: fields and lines of a content file, read in order
+// from a ByteSource. Field rules: blanks and line ends before a field are
+// skipped; a field that begins with a double quote runs to the next double quote
+// (quotes dropped, commas inside kept) and whatever follows the closing quote up
+// to the next comma or line end is dropped; any other field runs to the next
+// comma or line end. CR LF and a lone LF both end a line. A NUL byte is an
+// ordinary character.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/backend.h"
+
+namespace console {
+
+class TextReader {
+ public:
+  // Longest text a field or line keeps. Longer texts are read to their end (so
+  // the field count stays right) but only their first kMaxText characters are
+  // kept; nothing the programs show comes near it.
+  static constexpr std::size_t kMaxText = 64 * 1024;
+
+  explicit TextReader(std::unique_ptr<ByteSource> source);
+
+  // True when no data is left: only blanks and line ends remain, or nothing.
+  // (A file holding nothing but blanks has no field left to read.)
+  bool atEnd();
+
+  enum class Status { ok, pastEnd, ioError };
+
+  // Reads the next field into `text`.
+  Status readField(std::string& text);
+
+  // Reads the rest of the current line, without its line end.
+  Status readLine(std::string& text);
+
+  // The reason of the last ioError.
+  const std::string& error() const { return error_; }
+
+ private:
+  int peek();  // next byte (0..255), or -1 at the end or on an error
+  void skip() { ++pos_; }
+  bool fill();
+  void append(std::string& text, int byte);
+  void appendRun(std::string& text, const char* begin, const char* end);
+
+  std::unique_ptr<ByteSource> source_;
+  std::vector<char> buf_;
+  std::size_t pos_ = 0;
+  std::size_t len_ = 0;
+  bool eof_ = false;
+  std::string error_;
+};
+
+}  // namespace console

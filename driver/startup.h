@@ -1,0 +1,20 @@
+// Start-up and the program's endless cycle: read the section letter from
+// SWITCH, make the working strings, select the section, fill the content
+// tables, then alternate between the group menu and group runs. Leaving is only
+// through the quit confirmation, which starts LOBBY in the program's place.
+#pragma once
+
+namespace drill {
+
+// Start-up steps: normal colours, SWITCH, blanks and module tag, section
+// selection, content tables.
+void startUp();
+
+// Fills the content tables of the installed edition.
+void fillContentTables();
+
+// startUp, then the menu and group runs without end. Returns only by the
+// console's program start or failure (which do not return to the engine).
+[[noreturn]] void runDrill();
+
+}  // namespace drill

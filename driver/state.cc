@@ -1,0 +1,31 @@
+#include "driver/state.h"
+
+namespace drill {
+namespace {
+
+const Edition* installedEdition = nullptr;
+console::Console* installedConsole = nullptr;
+
+}  // namespace
+
+State state;
+
+const Edition& edition() { return *installedEdition; }
+console::Console& con() { return *installedConsole; }
+
+void install(const Edition& chosen, console::Console& console) {
+  installedEdition = &chosen;
+  installedConsole = &console;
+  state = State{};
+}
+
+int groupQuestionCount() {
+  return state.singleQuestionCount > 0 ? state.singleQuestionCount
+                                       : state.questionCount[state.groupNumber];
+}
+
+void setNormalPair() { con().setColours(kBrown, kBlack); }
+void setBarPair() { con().setColours(kBlack, kLightCyan); }
+void setHighlightPair() { con().setColours(kLightCyan, kBlack); }
+
+}  // namespace drill
