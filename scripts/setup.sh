@@ -7,6 +7,7 @@ packages=(
   cmake g++ ninja-build
   libgtest-dev libgmock-dev
   libncurses-dev
+  libasound2-dev
   tmux
 )
 
