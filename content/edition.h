@@ -40,6 +40,7 @@ struct Edition {
   std::string_view secondMenu;      // the letter that selects the second section's menu
   std::array<std::string_view, 2> sectionTitles;
   int firstSectionHeaderColumn;  // title bar column on the question screen (else 32)
+  bool namedGroups;              // group label "C. Inference" (else "Group C")
   int digitEchoBlanks;           // blanks after a digit echoed into the number field
   int singleQuestionCount;       // the one count of every group (DRILLA), 0 when per group
   std::array<MenuInfo, 2> menus;

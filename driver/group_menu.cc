@@ -1,1 +1,50 @@
-// placeholder
+#include "driver/group_menu.h"
+
+#include "driver/quit.h"
+#include "driver/state.h"
+#include "input/await_key.h"
+#include "screen/frame.h"
+
+namespace drill {
+namespace {
+
+std::string itemLabel(const MenuInfo& menu, int item) {
+  const std::string_view fixed = menu.labels[static_cast<std::size_t>(item - 1)];
+  if (!fixed.empty()) return std::string(fixed);
+  return state.groupName[item + menu.groupBase];
+}
+
+}  // namespace
+
+void showGroupMenu() {
+  drawMenuHeader();
+  state.rightCount = 0;
+  state.wrongCount = 0;
+  state.takenCount = 0;
+  bool second = state.sectionLetter == edition().secondMenu;
+  const MenuInfo& menu = edition().menus[second ? 1 : 0];
+
+  for (int item = 1; item <= menu.items; ++item) {
+    con().locate(2 * item + 2, 25);
+    con().print("[" + std::string(1, char(64 + item)) + "]   " + itemLabel(menu, item), true);
+  }
+  for (;;) {
+    con().locate(2 * menu.items + 4, 25);
+    con().print("[Esc] Return to Main Menu", true);
+    waitForKey();
+    if (state.escapeFlag == 1) {
+      clearBottomRows();
+      continue;
+    }
+    int code = static_cast<unsigned char>(state.waitKey[0]);
+    if (code >= 'a' && code < 'a' + menu.items) code -= 32;
+    if (code < 'A' || code >= 'A' + menu.items) {
+      click();
+      continue;
+    }
+    state.groupNumber = code - 64 + menu.groupBase;
+    return;
+  }
+}
+
+}  // namespace drill

@@ -1,15 +1,33 @@
 #include "driver/startup.h"
 
+#include "content/tables.h"
+#include "driver/group_menu.h"
+#include "driver/group_run.h"
 #include "driver/state.h"
 
 namespace drill {
 
-void startUp() {}
-void fillContentTables() {}
+void startUp() {
+  setNormalPair();
+  con().open("SWITCH");
+  state.sectionLetter = edition().switchIsLine ? con().readLine() : con().readField();
+  con().close();
+  state.blank10 = std::string(10, ' ');
+  state.blank40 = std::string(40, ' ');
+  state.blank80 = std::string(80, ' ');
+  state.moduleTag = edition().moduleTag;
+  bool first = state.sectionLetter == edition().firstSection;
+  state.sectionTitle = edition().sectionTitles[first ? 0 : 1];
+  state.groupOffset = first ? 0 : 9;
+  fillContentTables();
+}
 
 void runDrill() {
   startUp();
-  con().fail("engine", "not built yet");
+  for (;;) {
+    showGroupMenu();
+    runGroup();
+  }
 }
 
 }  // namespace drill

@@ -10,9 +10,6 @@ namespace drill {
 // selection, content tables.
 void startUp();
 
-// Fills the content tables of the installed edition.
-void fillContentTables();
-
 // startUp, then the menu and group runs without end. Returns only by the
 // console's program start or failure (which do not return to the engine).
 [[noreturn]] void runDrill();

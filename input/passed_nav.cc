@@ -1,1 +1,54 @@
-// placeholder
+#include "input/passed_nav.h"
+
+#include "driver/state.h"
+#include "input/await_key.h"
+#include "input/number_entry.h"
+
+namespace drill {
+namespace {
+
+bool isPassed(int question) {
+  const std::string& given = state.givenAnswer[question];
+  return given == "P" || given == "-";
+}
+
+bool goTo(int found) {
+  state.questionNumber = found - 1;
+  showNextQuestion();
+  return true;
+}
+
+}  // namespace
+
+bool goToNextPassed() {
+  int current = state.questionNumber;
+  int count = groupQuestionCount();
+  for (int q = current + 1; q <= count; ++q) {
+    if (isPassed(q)) return goTo(q);
+  }
+  showNoMorePassed();
+  return false;
+}
+
+bool goToLastPassed() {
+  for (int q = state.questionNumber - 1; q >= 1; --q) {
+    if (isPassed(q)) return goTo(q);
+  }
+  showNoMorePassed();
+  return false;
+}
+
+void showNoMorePassed() {
+  do {
+    con().locate(24, 1);
+    setNormalPair();
+    con().print(std::string(80, ' '), false);
+    con().locate(24, 16);
+    setHighlightPair();
+    con().print("No more passed questions.  Hit any key to continue ... ...", false);
+    waitForKey();
+  } while (state.escapeFlag == 1);
+  setNormalPair();
+}
+
+}  // namespace drill

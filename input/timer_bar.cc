@@ -1,1 +1,54 @@
-// placeholder
+#include "input/timer_bar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "driver/state.h"
+#include "screen/frame.h"
+
+namespace drill {
+namespace {
+
+constexpr double kDay = 24 * 60 * 60;
+
+}  // namespace
+
+int markerColumn(double elapsed, double allowance) {
+  return 40 - static_cast<int>(std::floor(elapsed / allowance * 24 + 0.5));
+}
+
+void drawTimerBar() {
+  for (int col = 16; col <= 39; ++col) {
+    con().locate(2, col);
+    con().print(std::string(1, kBarChar), false);
+  }
+  state.barStartTime = con().clock();
+}
+
+void updateTimerDisplay() {
+  double now = con().clock();
+  double elapsed = now - state.barStartTime;
+  if (elapsed < 0) elapsed += kDay;
+  double allowance = state.questionTime[state.questionNumber];
+  double wakeAt = std::floor(now) + 1;  // the clock's next second
+
+  if (state.retryDeclined == 0 && state.timerStopped == 0 && allowance > 0 &&
+      elapsed <= allowance) {
+    con().locate(2, markerColumn(elapsed, allowance));
+    setHighlightPair();
+    con().print(std::string(1, kMarkerChar), false);
+    setNormalPair();
+    // The marker moves on when elapsed / allowance x 24 reaches the next half.
+    double steps = std::floor(elapsed / allowance * 24 + 0.5);
+    double nextMove = (steps + 0.5) * allowance / 24;
+    if (nextMove <= allowance) wakeAt = std::min(wakeAt, now + std::max(nextMove - elapsed, 1e-3));
+  }
+
+  con().locate(2, 68);
+  setHighlightPair();
+  con().print(con().timeOfDay(), false);
+  setNormalPair();
+  state.timerWakeAt = wakeAt;
+}
+
+}  // namespace drill

@@ -1,1 +1,88 @@
-// placeholder
+#include "judging/feedback.h"
+
+#include "driver/quit.h"
+#include "driver/state.h"
+#include "input/await_key.h"
+#include "input/timer_bar.h"
+#include "screen/frame.h"
+#include "screen/text_render.h"
+
+namespace drill {
+namespace {
+
+// A letter between two blanks in the bar pair, as the answer fields show it.
+void printLetterField(const std::string& letter) {
+  setBarPair();
+  con().print(" " + letter + " ", false);
+  setNormalPair();
+}
+
+}  // namespace
+
+Outcome showAnswerFeedback() {
+  int q = state.questionNumber;
+  drawTimerBar();
+  do {
+    showContinuePrompt();
+    waitForKey();
+  } while (state.escapeFlag == 1);
+  drawQuestionHeader();
+  drawQuestionLabel();
+  drawQuestionField(1, 2);
+  bool right = state.givenAnswer[q] == state.correctAnswer[q];
+  if (!right) explainWrongAnswer();
+  if (right || state.attemptCount == 5) {
+    showCorrectAnswer();
+    return Outcome::questionDone;
+  }
+  return offerRetry();
+}
+
+void explainWrongAnswer() {
+  con().locate(9, 16);
+  con().print("EXPLANATION OF INCORRECT ANSWER ", false);
+  printLetterField(state.givenAnswer[state.questionNumber]);
+  con().print(":", false);
+  state.highlightAll = 1;
+  drawExplanation(9);
+  state.highlightAll = 0;
+}
+
+Outcome offerRetry() {
+  con().locate(16, 16);
+  con().print("HINT:", true);
+  state.highlightAll = 1;
+  drawQuestionField(7, 16);
+  state.highlightAll = 0;
+  for (;;) {
+    drawRule();
+    con().locate(24, 16);
+    con().print("Try this question again [Y/N]? ", false);
+    printLetterField("N");
+    for (;;) {
+      waitForKey();
+      if (state.escapeFlag == 1) break;  // the quit prompt stands on rows 23 and 24
+      const std::string& key = state.waitKey;
+      if (key == "Y" || key == "y") return Outcome::secondTry;
+      if (key == "N" || key == "n" || key == "\r") {
+        state.retryDeclined = 1;
+        return Outcome::questionDone;
+      }
+      click();
+    }
+  }
+}
+
+void showCorrectAnswer() {
+  const std::string& correct = state.correctAnswer[state.questionNumber];
+  con().locate(16, 16);
+  con().print("CORRECT ANSWER ", false);
+  printLetterField(correct);
+  con().print(":" + state.blank40, true);
+  state.explainedChoice = correct[0] - 64;
+  state.highlightAll = 1;
+  drawExplanation(16);
+  state.highlightAll = 0;
+}
+
+}  // namespace drill

@@ -1,1 +1,60 @@
-// placeholder
+#include "judging/judge.h"
+
+#include <string>
+
+#include "driver/state.h"
+#include "judging/feedback.h"
+#include "screen/frame.h"
+
+namespace drill {
+namespace {
+
+// A count as text without the blank of the number form.
+std::string countText(int value) { return std::to_string(value); }
+
+}  // namespace
+
+int scorePercent(int right, int taken) { return (200 * right + taken) / (2 * taken); }
+
+Outcome judgeAnswer() {
+  int q = state.questionNumber;
+  const std::string& answer = state.keyString;
+  bool wrong = answer != state.correctAnswer[q];
+  setHighlightPair();
+  con().locate(22, 16);
+  if (wrong) {
+    con().print("(" + answer + ") Wrong.", false);
+    con().tone(50, 6);
+  } else {
+    con().print("(" + answer + ") Correct!", false);
+    con().beep();
+  }
+  setNormalPair();
+  if (state.attemptCount == 1) {
+    if (wrong) {
+      ++state.wrongCount;
+    } else {
+      ++state.rightCount;
+    }
+  }
+  return showAnswerFeedback();
+}
+
+void drawStatusLine() {
+  con().locate(22, 16);
+  if (state.takenCount == 0) {
+    con().print("No answer given.", false);
+    clearBottomRows();
+    return;
+  }
+  con().print(countText(state.takenCount) + " Taken:", false);
+  con().locate(22, 26);
+  con().printNumber(state.rightCount);
+  con().print("Right ", false);
+  con().printNumber(state.wrongCount);
+  con().print("Wrong   ", false);
+  con().locate(22, 46);
+  con().print("Score: " + countText(scorePercent(state.rightCount, state.takenCount)) + "%", false);
+}
+
+}  // namespace drill

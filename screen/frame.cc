@@ -1,1 +1,82 @@
-// placeholder
+#include "screen/frame.h"
+
+#include "driver/state.h"
+
+namespace drill {
+
+std::string groupLetter() {
+  return std::string(1, static_cast<char>(state.groupNumber - state.groupOffset + 64));
+}
+
+void drawTitleBar() {
+  setBarPair();
+  con().print(" " + state.sectionTitle, false);
+  setNormalPair();
+}
+
+void drawMenuHeader() {
+  state.timerStopped = 1;
+  con().clearScreen();
+  con().locate(1, 20);
+  drawTitleBar();
+}
+
+void drawPlainHeader() {
+  con().clearScreen();
+  con().locate(1, 16);
+  drawTitleBar();
+}
+
+void drawQuestionHeader() {
+  con().clearScreen();
+  bool first = state.sectionLetter == edition().firstSection;
+  con().locate(1, first ? edition().firstSectionHeaderColumn : 32);
+  drawTitleBar();
+  con().locate(2, 42);
+  if (edition().namedGroups) {
+    con().print(groupLetter() + ". " + state.groupName[state.groupNumber], false);
+  } else {
+    con().print("Group " + groupLetter(), false);
+  }
+}
+
+void drawQuestionLabel() {
+  con().locate(1, 21);
+  con().print("QUESTION" + console::numberText(state.questionNumber) + " ", true);
+}
+
+void drawRule() {
+  setHighlightPair();
+  con().locate(23, 1);
+  con().print(std::string(80, kRuleChar), true);
+}
+
+void clearBottomRows() {
+  con().locate(23, 1);
+  con().print(state.blank80, true);
+  con().print(state.blank80, false);
+}
+
+void drawNavigationLine() {
+  state.nextQuestion = state.questionNumber + 1;
+  if (state.nextQuestion > groupQuestionCount()) state.nextQuestion = 1;
+  setHighlightPair();
+  con().locate(23, 1);
+  con().print(std::string(80, kRuleChar), false);
+  con().locate(24, 2);
+  con().print("[\x1B] Last passed   [\x1A] Next passed   [\x18] End of group   [\x11\xC4\xD9"
+              "] Next question:",
+              false);
+  setBarPair();
+  con().printNumber(state.nextQuestion);
+  setNormalPair();
+}
+
+void showWaitMessage() {
+  con().clearScreen();
+  con().locate(12, 20);
+  con().hideCursor();
+  con().print("One moment, please ... ...", true);
+}
+
+}  // namespace drill

@@ -1,1 +1,128 @@
-// placeholder
+#include "screen/text_render.h"
+
+#include "driver/state.h"
+
+namespace drill {
+namespace {
+
+constexpr int kSlice = 40;
+constexpr int kLastRow = 24;
+
+const std::string& currentText(int field) { return state.questionText[field][state.questionNumber]; }
+
+// Clears columns 1 to 56 of `row` and leaves the cursor at its column 1.
+void clearTextRow(int row) {
+  con().locate(row, 1);
+  con().print(std::string(56, ' '), true);
+  con().locate(row, 1);
+}
+
+}  // namespace
+
+std::string slice(int k) {
+  std::size_t start = static_cast<std::size_t>(k - 1) * kSlice;
+  if (start >= state.drawText.size()) return "";
+  return state.drawText.substr(start, kSlice);
+}
+
+bool isHighlighted() {
+  if (state.highlightAll == 1) return true;
+  const std::string& text = state.drawText;
+  int q = state.questionNumber;
+  if (text.compare(0, 3, "(" + state.givenAnswer[q] + ")") == 0) return true;
+  if (text.size() >= 2 && text[0] == '(') {
+    char letter = text[1];
+    bool choiceLetter = (letter >= 'A' && letter <= 'E') || letter == 'P';
+    if (choiceLetter && state.choiceTried[letter - 64][q] == 1) return true;
+  }
+  return false;
+}
+
+void drawSlice(int k) {
+  con().print(std::string(15, ' '), false);
+  if (isHighlighted()) {
+    setHighlightPair();
+  } else {
+    setNormalPair();
+  }
+  con().print(slice(k), false);
+  setNormalPair();
+}
+
+void drawBlockTop(const std::string& text, int baseRow) {
+  state.drawText = text;
+  for (int k = 1; k <= 6; ++k) {
+    clearTextRow(baseRow + k);
+    drawSlice(k);
+  }
+}
+
+void drawBlockBottom(const std::string& text, int baseRow) {
+  state.drawText = text;
+  int row = baseRow + 5;
+  for (int k = 5; k >= 1; --k) {
+    if (slice(k).empty()) continue;
+    clearTextRow(row);
+    drawSlice(k);
+    --row;
+  }
+}
+
+void drawQuestionField(int field, int baseRow) {
+  const std::string& text = currentText(field);
+  if (state.highlightAll == 1) {
+    drawBlockTop(text, baseRow);
+  } else {
+    state.highlightAll = 1;
+    drawBlockBottom(text, baseRow);
+    state.highlightAll = 0;
+  }
+}
+
+void drawExplanation(int baseRow) {
+  bool letter = state.explainedChoice >= 1 && state.explainedChoice <= 5;
+  drawBlockTop(letter ? currentText(7 + state.explainedChoice) : std::string(), baseRow);
+}
+
+void drawChoice(int field) {
+  state.drawText = currentText(field);
+  // floor(length / 40) + 1 slices, one row each; a long choice runs on into the
+  // rows below it, but never past row 24.
+  std::size_t slices = state.drawText.size() / kSlice + 1;
+  for (std::size_t k = 1; k <= slices; ++k) {
+    int row = 2 * field + 3 + static_cast<int>(k);
+    if (row > kLastRow) break;
+    con().locate(row, 1);
+    drawSlice(static_cast<int>(k));
+  }
+}
+
+void drawPassLine() {
+  int q = state.questionNumber;
+  bool marked = state.choiceTried[16][q] == 1 || state.givenAnswer[q] == "P";
+  con().locate(18, 16);
+  if (marked) {
+    setHighlightPair();
+    con().print("(P) Pass", true);
+    setNormalPair();
+  } else {
+    con().print("(P) Pass", true);
+  }
+}
+
+void drawQuestion() {
+  drawQuestionField(1, 2);
+  for (int field = 2; field <= 6; ++field) drawChoice(field);
+  drawPassLine();
+}
+
+void redrawAnswerMark() {
+  const std::string& given = state.givenAnswer[state.questionNumber];
+  if (given == "P") {
+    drawPassLine();
+  } else if (given.size() == 1 && given[0] >= 'A' && given[0] <= 'E') {
+    drawChoice(given[0] - 63);
+  }
+}
+
+}  // namespace drill

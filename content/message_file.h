@@ -1,0 +1,16 @@
+// Message files: "MESS", module tag and message number ("MESS2B10"), holding a
+// page count and nine line fields per page. The pages due before a question
+// are read whole, then shown one after the other, each closed by a key.
+//
+// The count is read as a number: a fractional count shows the pages of its
+// whole part, a count of 0, a negative count or a text that is no number shows
+// none. A count above 5 (the most a message holds) stops the program with a
+// report naming the file, before any page is drawn, as a file that ends early.
+#pragma once
+
+namespace drill {
+
+// Shows the message due before the current question, if any, and disarms it.
+void showMessage();
+
+}  // namespace drill
