@@ -18,6 +18,7 @@ TextReader::TextReader(std::unique_ptr<ByteSource> source)
 bool TextReader::fill() {
   if (pos_ < len_) return true;
   if (eof_) return false;
+  base_ += len_;
   pos_ = 0;
   len_ = source_->read(buf_.data(), buf_.size(), error_);
   if (len_ == 0) eof_ = true;

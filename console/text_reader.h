@@ -40,6 +40,10 @@ class TextReader {
   // The reason of the last ioError.
   const std::string& error() const { return error_; }
 
+  // How many bytes of the source the reader has consumed: the offset from the
+  // start of the file of the next byte it will look at.
+  std::size_t offset() const { return base_ + pos_; }
+
  private:
   int peek();  // next byte (0..255), or -1 at the end or on an error
   void skip() { ++pos_; }
@@ -51,6 +55,7 @@ class TextReader {
   std::vector<char> buf_;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
+  std::size_t base_ = 0;  // offset of buf_[0] in the source
   bool eof_ = false;
   std::string error_;
 };
