@@ -9,6 +9,8 @@ packages=(
   libncurses-dev
   libasound2-dev
   tmux
+  # bench/run.sh: micro-benchmarks, the terminal probe and its peer program
+  libbenchmark-dev python3 tty-clock
 )
 
 missing=()
