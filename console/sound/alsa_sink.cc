@@ -79,12 +79,15 @@ void startEarly(snd_pcm_t* pcm) {
 
 }  // namespace
 
-bool alsaBuiltIn() { return true; }
+bool alsaBuiltIn() {
+  return true;
+}
 
 std::unique_ptr<PcmSink> openAlsaSink(const std::string& device, int rate) {
   silenceAlsa();
   snd_pcm_t* pcm = nullptr;
-  if (rate <= 0 || snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+  if (rate <= 0 ||
+      snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
     return nullptr;
   }
   if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,

@@ -3,8 +3,12 @@
 
 namespace console {
 
-bool alsaBuiltIn() { return false; }
+bool alsaBuiltIn() {
+  return false;
+}
 
-std::unique_ptr<PcmSink> openAlsaSink(const std::string&, int) { return nullptr; }
+std::unique_ptr<PcmSink> openAlsaSink(const std::string&, int) {
+  return nullptr;
+}
 
 }  // namespace console

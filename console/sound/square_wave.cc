@@ -16,9 +16,8 @@ std::vector<std::int16_t> squareWave(double hz, double ticks, const ToneShape& s
   const double seconds = std::min(ticks / kTicksPerSecond, kMaxToneSeconds);
   const auto count = static_cast<std::size_t>(std::lround(seconds * rate));
   const double peak = std::clamp(shape.amplitude, 0.0, 1.0) * 32767.0;
-  const std::size_t fade =
-      std::min(static_cast<std::size_t>(std::lround(std::max(shape.fadeSeconds, 0.0) * rate)),
-               count / 2);
+  const std::size_t fade = std::min(
+      static_cast<std::size_t>(std::lround(std::max(shape.fadeSeconds, 0.0) * rate)), count / 2);
 
   std::vector<std::int16_t> samples(count);
   for (std::size_t i = 0; i < count; ++i) {

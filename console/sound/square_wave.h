@@ -15,9 +15,9 @@ inline constexpr double kTicksPerSecond = 18.2;
 inline constexpr double kMaxToneSeconds = 10.0;
 
 struct ToneShape {
-  int sampleRate = 48000;     // samples per second
-  double amplitude = 0.25;    // peak, as a fraction of full scale (0 to 1)
-  double fadeSeconds = 0.002; // length of each of the two ramps
+  int sampleRate = 48000;      // samples per second
+  double amplitude = 0.25;     // peak, as a fraction of full scale (0 to 1)
+  double fadeSeconds = 0.002;  // length of each of the two ramps
 };
 
 // The samples of a square wave of `hz` lasting `ticks` clock ticks, that is

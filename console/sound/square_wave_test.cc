@@ -49,8 +49,7 @@ TEST_P(SquareWaveTest, HasThePitchLengthPeakAndRampsAskedFor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tones, SquareWaveTest,
-    ::testing::Values(ToneCase{"WrongAnswer", 50, 6, {}},
-                      ToneCase{"Click", 100, 0.2, {}},
+    ::testing::Values(ToneCase{"WrongAnswer", 50, 6, {}}, ToneCase{"Click", 100, 0.2, {}},
                       ToneCase{"HighPitchOddRate", 1000, 1, {44100, 0.5, 0.003}},
                       ToneCase{"FullScaleLongRamps", 440, 2, {8000, 1.0, 0.01}}),
     [](const auto& test) { return std::string(test.param.name); });
@@ -58,8 +57,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SquareWave, IsEmptyForWhatCannotSound) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  for (const auto& [hz, ticks] : {std::pair{0.0, 6.0}, {-50.0, 6.0}, {50.0, 0.0}, {50.0, -1.0},
-                                  {nan, 6.0}, {50.0, nan}, {inf, 6.0}, {50.0, inf},
+  for (const auto& [hz, ticks] : {std::pair{0.0, 6.0},
+                                  {-50.0, 6.0},
+                                  {50.0, 0.0},
+                                  {50.0, -1.0},
+                                  {nan, 6.0},
+                                  {50.0, nan},
+                                  {inf, 6.0},
+                                  {50.0, inf},
                                   {24000.0, 6.0}}) {
     EXPECT_TRUE(squareWave(hz, ticks, {}).empty()) << hz << " Hz, " << ticks << " ticks";
   }

@@ -21,10 +21,10 @@ namespace {
 struct SinkLog {
   std::mutex mutex;
   std::condition_variable changed;
-  std::vector<std::string> events;           // "write", "drop", "finish"
+  std::vector<std::string> events;               // "write", "drop", "finish"
   std::vector<std::vector<std::int16_t>> tones;  // samples written after each drop
-  bool holdFirstWrite = false;  // the first write waits until released
-  bool writing = false;         // a held write has begun
+  bool holdFirstWrite = false;                   // the first write waits until released
+  bool writing = false;                          // a held write has begun
   bool released = false;
 
   void record(std::string event) {

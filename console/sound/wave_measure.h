@@ -9,11 +9,11 @@
 namespace console {
 
 struct WaveMeasure {
-  int crossings = 0;               // sign changes between nonzero samples
-  double halfPeriodSamples = 0;    // mean distance between crossings
-  std::size_t firstSounding = 0;   // index of the first nonzero sample
-  std::size_t soundingSpan = 0;    // from the first to the last nonzero sample
-  int peak = 0;                    // largest magnitude
+  int crossings = 0;              // sign changes between nonzero samples
+  double halfPeriodSamples = 0;   // mean distance between crossings
+  std::size_t firstSounding = 0;  // index of the first nonzero sample
+  std::size_t soundingSpan = 0;   // from the first to the last nonzero sample
+  int peak = 0;                   // largest magnitude
 };
 
 inline WaveMeasure measureWave(std::span<const std::int16_t> samples) {
