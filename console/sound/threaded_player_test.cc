@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -189,6 +192,45 @@ TEST(ThreadedTonePlayer, DestroyingWhileAToneIsHeldInTheDeviceReturns) {
   std::lock_guard lock(log.mutex);
   log.released = true;
   log.changed.notify_all();
+}
+
+// A sink that never lets go of its first write, like a hung sound server.
+class StuckSink : public PcmSink {
+ public:
+  explicit StuckSink(std::promise<void>& writing) : writing_(writing) {}
+  int rate() const override { return 8000; }
+  long write(std::span<const std::int16_t>) override {
+    writing_.set_value();
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+  }
+  void drop() override {}
+  void finish() override {}
+
+ private:
+  std::promise<void>& writing_;
+};
+
+// The programs leave by exit() with the player destroyed among the statics, or
+// never destroyed at all; neither may hang or crash while a tone plays.
+void exitWhileStuck(bool destroyAtExit) {
+  static std::promise<void> writing;
+  static std::unique_ptr<ThreadedTonePlayer> destroyed;
+  auto player = std::make_unique<ThreadedTonePlayer>(
+      [] { return std::make_unique<StuckSink>(writing); }, kShape);
+  player->play(50, 6);
+  writing.get_future().wait();
+  if (destroyAtExit) {
+    destroyed = std::move(player);
+  } else {
+    player.release();
+  }
+  std::exit(7);
+}
+
+TEST(ThreadedTonePlayerDeathTest, ExitWhileAToneIsStuckInTheDeviceEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(exitWhileStuck(true), ::testing::ExitedWithCode(7), "");
+  EXPECT_EXIT(exitWhileStuck(false), ::testing::ExitedWithCode(7), "");
 }
 
 }  // namespace
