@@ -140,6 +140,7 @@ void Console::close() {
 
 void Console::startProgram(const std::string& name) {
   close();
+  backend_.present(screen_);  // the last screen stays up while the next program starts
   backend_.startProgram(name);
   std::abort();  // a back end's startProgram() never returns
 }

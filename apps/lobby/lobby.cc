@@ -1,0 +1,119 @@
+#include "apps/lobby/lobby.h"
+
+#include <array>
+#include <string_view>
+
+namespace lobby {
+namespace {
+
+constexpr int kBrown = 6;
+constexpr int kBlack = 0;
+constexpr int kLightCyan = 11;
+
+struct Section {
+  char letter;
+  std::string_view label;
+  std::string_view program;
+};
+
+constexpr std::array<Section, 4> kSections = {{
+    {'A', "Vocabulary", "DRILLA"},
+    {'B', "Sentence Completion", "DRILLA"},
+    {'C', "Analogy", "DRILLB"},
+    {'D', "Reading Comprehension", "DRILLB"},
+}};
+
+constexpr int kFirstItemRow = 4;
+constexpr int kItemColumn = 25;
+constexpr int kEscapeRow = kFirstItemRow + 2 * static_cast<int>(kSections.size());
+
+void normal(console::Console& con) {
+  con.setColours(kBrown, kBlack);
+}
+
+void drawMenu(console::Console& con) {
+  normal(con);
+  con.clearScreen();
+  con.hideCursor();
+  con.locate(1, 20);
+  con.setColours(kBlack, kLightCyan);
+  con.print(" Verbal Skill Building: Main Menu ", false);
+  normal(con);
+  int row = kFirstItemRow;
+  for (const Section& section : kSections) {
+    con.locate(row, kItemColumn);
+    con.print(std::string("[") + section.letter + "]   " + std::string(section.label), true);
+    row += 2;
+  }
+  con.locate(kEscapeRow, kItemColumn);
+  con.print("[Esc] Leave the drills", true);
+}
+
+void clearBottomRows(console::Console& con) {
+  normal(con);
+  con.locate(23, 1);
+  con.print(std::string(80, ' '), true);
+  con.print(std::string(80, ' '), false);
+}
+
+void click(console::Console& con) {
+  con.tone(100, 0.2);
+}
+
+// Asks whether to leave; true for Y (either case), false for N or Enter.
+bool confirmLeave(console::Console& con) {
+  con.setColours(kLightCyan, kBlack);
+  con.locate(23, 1);
+  con.print(std::string(80, '\xc4'), true);
+  con.locate(24, 16);
+  con.print("Leave the drills [Y/N]? ", false);
+  con.setColours(kBlack, kLightCyan);
+  con.print(" N ", false);
+  normal(con);
+  for (;;) {
+    std::string key = con.readKey();
+    if (key == "Y" || key == "y") return true;
+    if (key == "N" || key == "n" || key == "\r") return false;
+    click(con);
+  }
+}
+
+[[noreturn]] void start(console::Console& con, const Section& section,
+                        const SwitchWriter& writeSwitch) {
+  std::string error;
+  if (!writeSwitch(std::string(1, section.letter) + "\r\n", error)) {
+    con.fail("SWITCH", "cannot write: " + error);
+  }
+  normal(con);
+  con.clearScreen();
+  con.locate(12, 20);
+  con.print("One moment, please ... ...", true);
+  con.startProgram(std::string(section.program));
+}
+
+}  // namespace
+
+void runLobby(console::Console& con, const SwitchWriter& writeSwitch) {
+  drawMenu(con);
+  for (;;) {
+    std::string key = con.readKey();
+    if (key == "\x1b") {
+      if (confirmLeave(con)) break;
+      clearBottomRows(con);
+      continue;
+    }
+    char letter = key.size() == 1 ? key[0] : '\0';
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    const Section* chosen = nullptr;
+    for (const Section& section : kSections) {
+      if (section.letter == letter) chosen = &section;
+    }
+    if (!chosen) {
+      click(con);
+      continue;
+    }
+    start(con, *chosen, writeSwitch);
+  }
+}
+
+}  // namespace lobby

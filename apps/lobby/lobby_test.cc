@@ -1,0 +1,111 @@
+#include "apps/lobby/lobby.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "console/memory_backend.h"
+
+namespace lobby {
+namespace {
+
+using console::MemoryBackend;
+
+class LobbyTest : public testing::Test {
+ protected:
+  // Runs the menu until it leaves, starts a program, fails or runs out of keys.
+  void run() {
+    try {
+      runLobby(con_, [this](const std::string& contents, std::string& error) {
+        if (writeError_) {
+          error = *writeError_;
+          return false;
+        }
+        written_ = contents;
+        return true;
+      });
+      left_ = true;
+    } catch (const MemoryBackend::ProgramStarted&) {
+    } catch (const MemoryBackend::Failed&) {
+    } catch (const MemoryBackend::ScriptEnded&) {
+    }
+  }
+  std::string row(int r) { return con_.screen().rowText(r); }
+
+  MemoryBackend backend_;
+  console::Console con_{backend_, "LOBBY"};
+  std::optional<std::string> written_;
+  std::optional<std::string> writeError_;
+  bool left_ = false;
+};
+
+TEST_F(LobbyTest, MenuLooksLikeTheDrills) {
+  run();
+  const console::Screen& screen = con_.screen();
+  EXPECT_EQ(row(1).substr(19, 34), " Verbal Skill Building: Main Menu ");
+  EXPECT_EQ(screen.at(1, 20), (console::Cell{' ', 0, 11}));
+  EXPECT_EQ(screen.at(1, 19).bg, 0);
+  EXPECT_EQ(row(4).substr(24), "[A]   Vocabulary" + std::string(40, ' '));
+  EXPECT_EQ(row(6).substr(24, 25), "[B]   Sentence Completion");
+  EXPECT_EQ(row(8).substr(24, 13), "[C]   Analogy");
+  EXPECT_EQ(row(10).substr(24, 27), "[D]   Reading Comprehension");
+  EXPECT_EQ(row(12).substr(24, 22), "[Esc] Leave the drills");
+  EXPECT_EQ(screen.at(4, 25), (console::Cell{'[', 6, 0}));
+  EXPECT_FALSE(screen.cursorVisible);
+}
+
+TEST_F(LobbyTest, ChoiceWritesTheLetterAndStartsItsDrill) {
+  struct Case {
+    const char* key;
+    const char* contents;
+    const char* program;
+  };
+  for (const Case& c : {Case{"A", "A\r\n", "DRILLA"}, Case{"b", "B\r\n", "DRILLA"},
+                        Case{"C", "C\r\n", "DRILLB"}, Case{"d", "D\r\n", "DRILLB"}}) {
+    MemoryBackend backend;
+    backend_ = backend;
+    written_.reset();
+    backend_.press({c.key});
+    run();
+    EXPECT_EQ(written_, c.contents) << c.key;
+    EXPECT_EQ(backend_.started, c.program) << c.key;
+    EXPECT_EQ(row(12).substr(19, 26), "One moment, please ... ...");
+  }
+}
+
+TEST_F(LobbyTest, OtherKeysClick) {
+  backend_.press({"E", "1", "Enter", "Left", "Space"});
+  run();
+  EXPECT_EQ(backend_.tones.size(), 5u);
+  EXPECT_EQ(backend_.tones[0], (MemoryBackend::Tone{100, 0.2}));
+  EXPECT_FALSE(written_);
+  EXPECT_FALSE(backend_.started);
+}
+
+TEST_F(LobbyTest, EscapeAsksBeforeLeaving) {
+  backend_.press({"Escape"}).then([this] {
+    EXPECT_EQ(row(23), std::string(80, '\xc4'));
+    EXPECT_EQ(row(24).substr(15, 27), "Leave the drills [Y/N]?  N ");
+  });
+  backend_.press({"Escape", "n"}).then([this] {
+    EXPECT_EQ(row(23), std::string(80, ' '));
+    EXPECT_EQ(row(24), std::string(80, ' '));
+  });
+  backend_.press({"Escape", "Enter", "Escape", "y"});
+  run();
+  EXPECT_TRUE(left_);
+  EXPECT_EQ(backend_.tones.size(), 1u);  // the Escape at the question
+  EXPECT_FALSE(written_);
+}
+
+TEST_F(LobbyTest, UnwritableSwitchIsReported) {
+  writeError_ = "Permission denied";
+  backend_.press({"C"});
+  run();
+  EXPECT_EQ(backend_.failure, "LOBBY: SWITCH: cannot write: Permission denied");
+  EXPECT_FALSE(backend_.started);
+}
+
+}  // namespace
+}  // namespace lobby

@@ -1,0 +1,53 @@
+#include "apps/lobby/switch_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace lobby {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SwitchFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/switch_file_XXXXXX";
+    dir_ = ::mkdtemp(pattern);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  int entries() { return static_cast<int>(std::distance(fs::directory_iterator(dir_), {})); }
+  fs::path dir_;
+};
+
+TEST_F(SwitchFileTest, ReplacesTheWholeFileAndLeavesNothingElse) {
+  std::ofstream(dir_ / "SWITCH") << "an older and much longer hand-off\r\n";
+  std::string error;
+  ASSERT_TRUE(replaceFile((dir_ / "SWITCH").string(), "D\r\n", error)) << error;
+  EXPECT_EQ(read(dir_ / "SWITCH"), "D\r\n");
+  EXPECT_EQ(entries(), 1);
+}
+
+TEST_F(SwitchFileTest, FailureKeepsTheOldFile) {
+  std::string error;
+  EXPECT_FALSE(replaceFile((dir_ / "missing" / "SWITCH").string(), "A\r\n", error));
+  EXPECT_EQ(error, "No such file or directory");
+  // A folder in the way: the rename fails after the temporary file was written.
+  fs::create_directory(dir_ / "SWITCH");
+  std::ofstream(dir_ / "SWITCH" / "inside") << "x";
+  EXPECT_FALSE(replaceFile((dir_ / "SWITCH").string(), "A\r\n", error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(entries(), 1);  // no temporary file left behind
+}
+
+}  // namespace
+}  // namespace lobby

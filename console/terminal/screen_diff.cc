@@ -1,0 +1,44 @@
+#include "console/terminal/screen_diff.h"
+
+#include <algorithm>
+
+namespace console::terminal {
+
+std::vector<Run> changedRuns(const Screen* shown, const Screen& wanted, int rows) {
+  std::vector<Run> runs;
+  rows = std::clamp(rows, 0, Screen::kRows);
+  for (int row = 1; row <= rows; ++row) {
+    Run* open = nullptr;  // the run the previous cell joined, if it changed
+    for (int col = 1; col <= Screen::kCols; ++col) {
+      const Cell& cell = wanted.at(row, col);
+      if (shown && shown->at(row, col) == cell) {
+        open = nullptr;
+        continue;
+      }
+      if (!open || open->fg != cell.fg || open->bg != cell.bg) {
+        runs.push_back(Run{row, col, cell.fg, cell.bg, {}});
+        open = &runs.back();
+      }
+      open->codes.push_back(static_cast<char>(cell.code));
+    }
+  }
+  return runs;
+}
+
+void applyRuns(const std::vector<Run>& runs, Screen& screen) {
+  for (const Run& run : runs) {
+    for (std::size_t i = 0; i < run.codes.size(); ++i) {
+      screen.at(run.row, run.col + static_cast<int>(i)) =
+          Cell{static_cast<std::uint8_t>(run.codes[i]), run.fg, run.bg};
+    }
+  }
+}
+
+CursorPlace cursorPlace(const Screen& screen, int rows, int cols) {
+  int lastRow = std::clamp(rows, 1, Screen::kRows);
+  int lastCol = std::clamp(cols, 1, Screen::kCols);
+  return CursorPlace{std::clamp(screen.cursorRow, 1, lastRow),
+                     std::clamp(screen.cursorCol, 1, lastCol), screen.cursorVisible};
+}
+
+}  // namespace console::terminal
