@@ -9,6 +9,7 @@ packages=(
   libncurses-dev
   libasound2-dev
   tmux
+  python3
   # bench/run.sh: micro-benchmarks, the terminal probe and its peer program
   libbenchmark-dev python3 tty-clock
 )
