@@ -11,6 +11,13 @@ namespace {
 
 constexpr double kDay = 24 * 60 * 60;
 
+// Seconds since the bar was drawn at the clock reading `clock`, counting on
+// across midnight.
+double elapsedAt(double clock) {
+  double elapsed = clock - state.barStartTime;
+  return elapsed < 0 ? elapsed + kDay : elapsed;
+}
+
 }  // namespace
 
 int markerColumn(double elapsed, double allowance) {
@@ -27,21 +34,28 @@ void drawTimerBar() {
 
 void updateTimerDisplay() {
   double now = con().clock();
-  double elapsed = now - state.barStartTime;
-  if (elapsed < 0) elapsed += kDay;
+  double elapsed = elapsedAt(now);
   double allowance = state.questionTime[state.questionNumber];
   double wakeAt = std::floor(now) + 1;  // the clock's next second
 
   if (state.retryDeclined == 0 && state.timerStopped == 0 && allowance > 0 &&
       elapsed <= allowance) {
-    con().locate(2, markerColumn(elapsed, allowance));
+    int column = markerColumn(elapsed, allowance);
+    con().locate(2, column);
     setHighlightPair();
     con().print(std::string(1, kMarkerChar), false);
     setNormalPair();
     // The marker moves on when elapsed / allowance x 24 reaches the next half.
+    // That moment, worked out in reals, can land a rounding step before the
+    // column really changes; step on to the first clock reading at which it
+    // does, so the poll there is neither early nor late.
     double steps = std::floor(elapsed / allowance * 24 + 0.5);
     double nextMove = (steps + 0.5) * allowance / 24;
-    if (nextMove <= allowance) wakeAt = std::min(wakeAt, now + std::max(nextMove - elapsed, 1e-3));
+    if (nextMove <= allowance) {
+      double at = now + (nextMove - elapsed);
+      while (markerColumn(elapsedAt(at), allowance) == column) at = std::nextafter(at, 2 * kDay);
+      wakeAt = std::min(wakeAt, at);
+    }
   }
 
   con().locate(2, 68);
