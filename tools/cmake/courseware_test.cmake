@@ -1,0 +1,12 @@
+# Builds every courseware source under SOURCE_DIR with DRILLKIT into WORK_DIR,
+# then checks that the result is the complete courseware of both programs.
+file(GLOB sources ${SOURCE_DIR}/drilla/*.txt ${SOURCE_DIR}/drillb/*.txt)
+file(REMOVE_RECURSE ${WORK_DIR})
+execute_process(COMMAND ${DRILLKIT} build -o ${WORK_DIR} ${sources} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "drillkit build failed (${rc})")
+endif()
+execute_process(COMMAND ${DRILLKIT} check ${WORK_DIR} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "drillkit check failed (${rc})")
+endif()

@@ -1,0 +1,38 @@
+// Which content file a name stands for, by the built-in tables of the two
+// programs: "VRB2A18" is DRILLA's question file of group 18, "MESS2B7" is
+// DRILLB's message file 7. The tables are the programs' own (content/edition.h),
+// so a name the tool accepts is exactly a name a program opens.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/edition.h"
+
+namespace drillkit {
+
+struct ContentFile {
+  enum class Kind { questions, messages };
+  const drill::Edition* edition = nullptr;
+  Kind kind = Kind::questions;
+  int number = 0;                           // group number or message number
+  const drill::GroupInfo* group = nullptr;  // the group of a question file
+
+  std::string name() const;
+  // "DRILLB group 3 (Synonyms)", "DRILLA message 6", for diagnostics.
+  std::string describe() const;
+};
+
+// The content file `name` (no folder, no extension) stands for, if any.
+std::optional<ContentFile> identifyContentFile(std::string_view name);
+
+// Every content file `edition`'s program opens: the question file of each group,
+// then the message files.
+std::vector<ContentFile> filesOpenedBy(const drill::Edition& edition);
+
+// Both programs' editions, DRILLA first.
+std::vector<const drill::Edition*> allEditions();
+
+}  // namespace drillkit

@@ -1,0 +1,64 @@
+// The readable courseware sources (courseware/FORMAT.md): question sources,
+// twelve named items per question, and message sources, pages of display lines.
+// Parsing turns the UTF-8 source into code page 437 texts and reports every
+// fault of the source's own form; what the programs' tables require (answer key,
+// question count) and what fits on the screen is the builder's business.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/drillkit/diagnostics.h"
+
+namespace drillkit {
+
+struct SourcePos {
+  int line = 0;
+  int column = 0;
+};
+
+// One text of a source, in code page 437, with where it starts.
+struct SourceText {
+  std::string text;
+  SourcePos pos;
+  bool present = false;
+};
+
+// The items of a question in the order of the content file's twelve fields:
+// stem, choices A to E, hint, explanations of A to E.
+inline constexpr int kItems = 12;
+// "stem", "A", ..., "hint", "why A", ...
+std::string_view itemName(int item);
+
+struct QuestionSource {
+  int number = 0;
+  SourcePos pos;
+  std::array<SourceText, kItems> items;
+  char marked = 0;  // the choice letter marked with '*', 0 if none
+  SourcePos markPos;
+};
+
+struct QuestionSourceFile {
+  std::vector<QuestionSource> questions;
+  int lastLine = 0;  // where "the end of the file" is reported
+};
+
+struct MessagePage {
+  SourcePos pos;                  // the "page" line
+  std::vector<SourceText> lines;  // display lines, trailing empty lines dropped
+};
+
+struct MessageSourceFile {
+  std::vector<MessagePage> pages;
+  int lastLine = 0;
+};
+
+// Parse `bytes`, the contents of source `file`, reporting faults to `diags`.
+QuestionSourceFile parseQuestionSource(std::string_view bytes, const std::string& file,
+                                       Diagnostics& diags);
+MessageSourceFile parseMessageSource(std::string_view bytes, const std::string& file,
+                                     Diagnostics& diags);
+
+}  // namespace drillkit
