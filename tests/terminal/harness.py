@@ -37,7 +37,7 @@ set -m
 cd {work}
 stty -g > tty.before
 {prelude}
-sh -c 'echo $$ > pid; exec "$0"' {program} 2> stderr
+/bin/sh -c 'echo $$ > pid; PATH=$1 exec "$0"' {program} "$PROGRAM_PATH" 2> stderr
 status=$?
 while [ $status -eq 148 ]; do
   stty -g > tty.suspended
@@ -168,11 +168,13 @@ class TerminalTest(unittest.TestCase):
             return f.read()
 
     def start(self, program, term="tmux-256color", lang="C.UTF-8", path=None, prelude=""):
-        """Runs `program` (a path) in the pane and waits until it has started."""
+        """Runs `program` (a path) in the pane and waits until it has started;
+        `path` is the PATH the program sees."""
         env = {
             "TERM": term,
             "LANG": lang,
-            "PATH": path if path is not None else os.environ.get("PATH", "/usr/bin:/bin"),
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "PROGRAM_PATH": path if path is not None else os.environ.get("PATH", "/usr/bin:/bin"),
             "HOME": self.work,
         }
         exports = "\n".join(
@@ -190,6 +192,13 @@ class TerminalTest(unittest.TestCase):
         )
         self.tmux("set-option", "-g", "window-size", "manual")
         self.wait_until(lambda: os.path.exists(os.path.join(self.work, "pid")), "the program to start")
+        self.addCleanup(self._end_program, self.pid())
+
+    @staticmethod
+    def _end_program(pid):
+        """Ends the program this test started if a failure left it running."""
+        if cpu_ticks(pid) is not None:
+            os.kill(pid, 9)
 
     # --- tmux ---
     def tmux(self, *args, check=True):

@@ -1,0 +1,148 @@
+"""The programs when things go wrong around them: the terminal hung up, Ctrl-C,
+SIGTERM, Ctrl-Z, a window too small, LOBBY missing at quit, and content bytes
+that a terminal would take as commands."""
+
+import os
+import signal
+import time
+import unittest
+
+from harness import PROGRAMS, TerminalTest, cpu_ticks
+
+ANALOGY_BAR = " Verbal Skill Building: Analogy "
+
+# How code page 437 codes 1 to 31 and 127 show; code 0 shows as a blank.
+_LOW_GLYPHS = "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
+
+
+def glyphs(data):
+    """The text code page 437 bytes show as."""
+    out = []
+    for byte in data:
+        if byte == 0:
+            out.append(" ")
+        elif byte < 32:
+            out.append(_LOW_GLYPHS[byte - 1])
+        elif byte == 127:
+            out.append("⌂")
+        else:
+            out.append(bytes([byte]).decode("cp437"))
+    return "".join(out)
+
+
+class AtTheMenu(TerminalTest):
+    """DRILLB waiting at the Analogy menu."""
+
+    def start_menu(self, **options):
+        self.write("SWITCH", b"C\r\n")
+        self.start(PROGRAMS["DRILLB"], **options)
+        return self.wait_text(1, 20, ANALOGY_BAR)
+
+    def test_hang_up_ends_the_program_at_once(self):
+        for name, prelude in (("SIGHUP handled", ""), ("SIGHUP ignored", "trap '' HUP")):
+            with self.subTest(name):
+                self.fresh_session()
+                self.start_menu(prelude=prelude)
+                pid = self.pid()
+                ticks = cpu_ticks(pid)
+                self.tmux("kill-server")
+                deadline = time.monotonic() + 1.0
+                while time.monotonic() < deadline and cpu_ticks(pid) is not None:
+                    ticks = cpu_ticks(pid) or ticks
+                    time.sleep(0.01)
+                self.assertIsNone(cpu_ticks(pid), "still running a second after the hang-up")
+                self.assertIsNotNone(ticks)
+
+    def test_interrupt_and_terminate_restore_the_terminal(self):
+        for name, send, status in (
+            ("Ctrl-C", lambda: self.keys("C-c"), 130),
+            ("SIGTERM", lambda: os.kill(self.pid(), signal.SIGTERM), 143),
+        ):
+            with self.subTest(name):
+                self.fresh_session()
+                self.start_menu()
+                self.keys("Escape")  # also from the quit question
+                self.wait_text(24, 16, "Quit to main menu [Y/N]? ")
+                send()
+                self.assertEqual(self.exit_status(), status)
+                self.assert_tty_restored()
+                self.assertEqual(self.stderr(), "")
+
+    def test_suspend_and_resume_repaint_exactly(self):
+        self.start_menu()
+        self.keys("Escape")
+        before = self.wait_text(24, 16, "Quit to main menu [Y/N]?  N ")
+        self.keys("C-z")
+        self.wait_until(lambda: os.path.exists(os.path.join(self.work, "tty.suspended")),
+                        "the program to stop")
+        self.assertEqual(self.read("tty.suspended"), self.read("tty.before"),
+                         "the shell's tty modes while stopped")
+        self.assertNotEqual(self.screen(), before)
+        self.write("go", b"")
+        self.wait_screen(before)
+        self.keys("n")  # still answering the same question
+        self.wait_text(24, 1, " " * 80)
+
+    def test_small_window_shows_a_notice_then_the_screen_again(self):
+        before = self.start_menu()
+        self.tmux("resize-window", "-t", "drill", "-x", "60", "-y", "20")
+        self.wait_text(1, 1, "Please make the terminal at least 80 x 24 (now 60 x 20)")
+        self.tmux("resize-window", "-t", "drill", "-x", "80", "-y", "24")
+        self.wait_until(lambda: self.screen()[:24] == before[:24], "rows 1 to 24 on 80 x 24")
+        self.tmux("resize-window", "-t", "drill", "-x", "80", "-y", "25")
+        self.wait_screen(before)
+        self.type("h")  # keys still reach the menu: h is refused, Escape asks
+        self.keys("Escape")
+        self.wait_text(24, 16, "Quit to main menu [Y/N]? ")
+
+    def test_lobby_that_cannot_start_is_reported_at_quit(self):
+        for name, mode, reason in (
+            ("missing", None, "No such file or directory"),
+            ("not executable", 0o644, "Permission denied"),
+        ):
+            with self.subTest(name):
+                self.fresh_session()
+                drill = self.copy_program("DRILLB")
+                if mode is not None:
+                    os.chmod(self.write("bin/LOBBY", b"#!/bin/sh\n"), mode)
+                os.mkdir(os.path.join(self.work, "empty"))
+                self.write("SWITCH", b"C\r\n")
+                self.start(drill, path=os.path.join(self.work, "empty"))
+                self.wait_text(1, 20, ANALOGY_BAR)  # no complaint before the quit
+                self.keys("Escape")
+                self.wait_text(24, 16, "Quit to main menu [Y/N]? ")
+                self.type("y")
+                self.assertEqual(self.exit_status(), 1)
+                self.assertEqual(self.stderr(), f"DRILLB: LOBBY: cannot start: {reason}\n")
+                self.assert_tty_restored()
+
+
+class HostileContent(TerminalTest):
+    LINES = [
+        b"A\x1b]2;HACKED\x07B",  # window title
+        b"C\x1b[2J\x1b[HD\x1b[5;5H",  # clear screen, cursor home and move
+        b"\x9b2J\x9d0;X\x9cE\x1bc",  # eight-bit CSI and OSC, reset
+        b"\x00\x01\x07\x08\x09\x0b\x0c\x7f\xff",
+        bytes(range(0x80, 0xA0)),
+    ]
+
+    def test_control_bytes_show_as_glyphs(self):
+        self.write("SWITCH", b"C\r\n")
+        fields = [b"1"] + [b'"' + line + b'"' for line in self.LINES]
+        fields += [b'""'] * (10 - len(fields))
+        self.write("MESS2B10", b"\r\n".join(fields) + b"\r\n")
+        self.start(PROGRAMS["DRILLB"])
+        self.wait_text(1, 20, ANALOGY_BAR)
+        title = self.tmux("display-message", "-p", "-t", "drill", "#{pane_title}")
+        self.type("A")
+        screen = self.wait_text(24, 16, "Hit any key to continue ... ...")
+        for number, line in enumerate(self.LINES, start=1):
+            with self.subTest(line=line):
+                row = 2 * number + 2
+                self.assertEqual(screen[row - 1], " " * 15 + glyphs(line).ljust(65))
+        self.assertEqual(screen[0][15:15 + len(ANALOGY_BAR)], ANALOGY_BAR)
+        self.assertEqual(self.tmux("display-message", "-p", "-t", "drill", "#{pane_title}"), title)
+
+
+if __name__ == "__main__":
+    unittest.main()
