@@ -213,8 +213,8 @@ bool buildFile(const std::string& sourcePath, const std::string& outDir, Diagnos
   }
   std::ifstream in(sourcePath, std::ios::binary);
   std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (!in) {
+  if (in.is_open()) bytes << in.rdbuf();
+  if (!in.is_open() || in.bad()) {
     diags.error(sourcePath, 0, 0, "cannot read the source");
     return false;
   }

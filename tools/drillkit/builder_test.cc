@@ -9,6 +9,7 @@
 #include "console/text_reader.h"
 #include "gtest/gtest.h"
 #include "tools/drillkit/checker.h"
+#include "tools/drillkit/cli.h"
 #include "tools/drillkit/test_support.h"
 #include "tools/drillkit/wrap.h"
 
@@ -270,6 +271,24 @@ TEST_F(RoundTrip, ANameNoProgramOpensIsRefused) {
   ASSERT_EQ(diags.errorCount(), 1);
   EXPECT_EQ(diags.all()[0].message,
             "'SK2B8' is not the name of a content file either program opens");
+}
+
+TEST_F(RoundTrip, TheCommandLineReportsLikeACompiler) {
+  std::string good = write("src/SK2B13.txt", questionSource());
+  std::string bad = write("src/SK2B12.txt", "question 1\nstem \n");
+  std::ostringstream out, err;
+  EXPECT_EQ(runDrillkit({"build", "-o", path("out"), good, bad}, out, err), 1);
+  EXPECT_EQ(err.str().substr(0, bad.size() + 9), bad + ":2:1: err");
+  EXPECT_TRUE(std::filesystem::exists(path("out/SK2B13")));
+
+  std::ostringstream quiet;
+  EXPECT_EQ(runDrillkit({"check", "--partial", path("out")}, out, quiet), 0);
+  EXPECT_EQ(quiet.str(), "");
+  EXPECT_EQ(runDrillkit({"check", path("out")}, out, err), 1);
+  EXPECT_EQ(runDrillkit({"check", "--program", "DRILLC"}, out, err), 2);
+  EXPECT_EQ(runDrillkit({"build"}, out, err), 2);
+  EXPECT_EQ(runDrillkit({"--help"}, out, err), 0);
+  EXPECT_NE(out.str().find("usage: drillkit build"), std::string::npos);
 }
 
 }  // namespace
