@@ -50,7 +50,9 @@ void Console::locate(int row, int col) {
   if (col > 0) screen_.cursorCol = std::min(col, Screen::kCols);
 }
 
-void Console::hideCursor() { screen_.cursorVisible = false; }
+void Console::hideCursor() {
+  screen_.cursorVisible = false;
+}
 
 void Console::clearScreen() {
   screen_.cells.fill(Cell{' ', fg_, bg_});
@@ -71,7 +73,9 @@ void Console::print(std::string_view text, bool lineEnd) {
   }
 }
 
-void Console::printNumber(double value) { print(numberText(value) + " ", false); }
+void Console::printNumber(double value) {
+  print(numberText(value) + " ", false);
+}
 
 std::string Console::readKey(double wakeAt) {
   backend_.present(screen_);

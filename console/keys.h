@@ -15,13 +15,32 @@ inline constexpr char kEnter = 13;
 
 // PC scan codes of the extended keys.
 enum Scan : char {
-  kF1 = 59, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10,
-  kHome = 71, kUp = 72, kPageUp = 73, kLeft = 75, kRight = 77,
-  kEnd = 79, kDown = 80, kPageDown = 81, kInsert = 82, kDelete = 83,
+  kF1 = 59,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+  kHome = 71,
+  kUp = 72,
+  kPageUp = 73,
+  kLeft = 75,
+  kRight = 77,
+  kEnd = 79,
+  kDown = 80,
+  kPageDown = 81,
+  kInsert = 82,
+  kDelete = 83,
 };
 
 // The key string of an extended key.
-inline std::string extended(char scan) { return std::string{'\0', scan}; }
+inline std::string extended(char scan) {
+  return std::string{'\0', scan};
+}
 
 // The key string of a named key ("Left", "Enter", "a"); nullopt for an unknown name.
 std::optional<std::string> byName(std::string_view name);

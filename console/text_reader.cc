@@ -8,7 +8,9 @@ namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
 
-bool isLineEnd(int c) { return c == '\r' || c == '\n'; }
+bool isLineEnd(int c) {
+  return c == '\r' || c == '\n';
+}
 
 }  // namespace
 
@@ -25,7 +27,9 @@ bool TextReader::fill() {
   return len_ > 0;
 }
 
-int TextReader::peek() { return fill() ? static_cast<unsigned char>(buf_[pos_]) : -1; }
+int TextReader::peek() {
+  return fill() ? static_cast<unsigned char>(buf_[pos_]) : -1;
+}
 
 void TextReader::append(std::string& text, int byte) {
   if (text.size() < kMaxText) text.push_back(static_cast<char>(byte));

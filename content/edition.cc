@@ -42,11 +42,13 @@ const Edition kDrilla{
     .namedGroups = false,
     .digitEchoBlanks = 1,
     .singleQuestionCount = 9,
-    .menus = {MenuInfo{9, 0,
+    .menus = {MenuInfo{9,
+                       0,
                        {"Antonyms: Group A", "Antonyms: Group B", "Antonyms: Group C",
                         "Antonyms: Group D", "Antonyms: Group E", "Antonyms: Group F",
                         "Antonyms: Group G", "Antonyms: Group H", "Antonyms: Group I"}},
-              MenuInfo{9, 9,
+              MenuInfo{9,
+                       9,
                        {"One-Blank: Group A", "One-Blank: Group B", "One-Blank: Group C",
                         "One-Blank: Group D", "One-Blank: Group E", "Two-Blank: Group F",
                         "Two-Blank: Group G", "Two-Blank: Group H", "Two-Blank: Group I"}}},
@@ -100,7 +102,11 @@ std::string Edition::messageFileName(int messageNumber) const {
   return "MESS" + std::string(moduleTag) + std::to_string(messageNumber);
 }
 
-const Edition& drillaEdition() { return kDrilla; }
-const Edition& drillbEdition() { return kDrillb; }
+const Edition& drillaEdition() {
+  return kDrilla;
+}
+const Edition& drillbEdition() {
+  return kDrillb;
+}
 
 }  // namespace drill

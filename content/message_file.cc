@@ -20,7 +20,8 @@ int readMessageFile(const std::string& name) {
   }
   int pages = std::max(0, static_cast<int>(std::floor(state.messagePageCount)));
   for (int page = 1; page <= pages; ++page) {
-    for (int line = 1; line <= kPageLines; ++line) state.messageLine[page][line] = con().readField();
+    for (int line = 1; line <= kPageLines; ++line)
+      state.messageLine[page][line] = con().readField();
   }
   con().close();
   return pages;

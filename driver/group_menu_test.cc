@@ -88,16 +88,16 @@ TEST_F(GroupMenuTest, KeysChooseGroupsOrClick) {
     int group;  // 0: refused with the click
   };
   const Case cases[] = {
-      {&drillbEdition(), "C", "a", 1},   {&drillbEdition(), "C", "g", 7},
-      {&drillbEdition(), "C", "G", 7},   {&drillbEdition(), "C", "h", 0},
-      {&drillbEdition(), "C", "H", 0},   {&drillbEdition(), "D", "f", 15},
-      {&drillbEdition(), "D", "A", 10},  {&drillbEdition(), "D", "g", 0},
-      {&drillbEdition(), "X", "G", 7},   {&drillaEdition(), "A", "i", 9},
-      {&drillaEdition(), "A", "I", 9},   {&drillaEdition(), "A", "j", 0},
-      {&drillaEdition(), "B", "F", 15},  {&drillaEdition(), "B", "i", 18},
-      {&drillaEdition(), "B", "A", 10},  {&drillaEdition(), "A", "Enter", 0},
-      {&drillaEdition(), "A", "1", 0},   {&drillaEdition(), "A", "Left", 0},
-      {&drillaEdition(), "A", "@", 0},   {&drillaEdition(), "A", "`", 0},
+      {&drillbEdition(), "C", "a", 1},  {&drillbEdition(), "C", "g", 7},
+      {&drillbEdition(), "C", "G", 7},  {&drillbEdition(), "C", "h", 0},
+      {&drillbEdition(), "C", "H", 0},  {&drillbEdition(), "D", "f", 15},
+      {&drillbEdition(), "D", "A", 10}, {&drillbEdition(), "D", "g", 0},
+      {&drillbEdition(), "X", "G", 7},  {&drillaEdition(), "A", "i", 9},
+      {&drillaEdition(), "A", "I", 9},  {&drillaEdition(), "A", "j", 0},
+      {&drillaEdition(), "B", "F", 15}, {&drillaEdition(), "B", "i", 18},
+      {&drillaEdition(), "B", "A", 10}, {&drillaEdition(), "A", "Enter", 0},
+      {&drillaEdition(), "A", "1", 0},  {&drillaEdition(), "A", "Left", 0},
+      {&drillaEdition(), "A", "@", 0},  {&drillaEdition(), "A", "`", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.letter) + " " + c.key);

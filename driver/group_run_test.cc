@@ -44,8 +44,8 @@ TEST_F(GroupRunTest, QuestionScreenWhileTheAnswerIsAwaited) {
             "16|               (E) 1e\n"
             "18|               (P) Pass\n");
   EXPECT_EQ(colours(1), "                    nnnnnnnn n " + std::string(46, 'b'));
-  EXPECT_EQ(colours(2), "               " + std::string(24, 'n') +
-                            "h nn nnnn nnnn nnnnnnn      hhhhhhhh");
+  EXPECT_EQ(colours(2),
+            "               " + std::string(24, 'n') + "h nn nnnn nnnn nnnnnnn      hhhhhhhh");
   EXPECT_EQ(colours(7), "               hh");
   for (int r : {8, 10, 12, 14, 16}) EXPECT_EQ(colours(r), "               nnn nn") << r;
   EXPECT_EQ(colours(18), "               nnn nnnn");
@@ -81,14 +81,14 @@ TEST_F(GroupRunTest, CountingRulesThroughAGroup) {
   counts(2, 1, 1);
   keys().press({"D", "x"});  // right at the second try: reported, not counted
   counts(2, 1, 1);
-  keys().press({"Enter"});  // question 3
+  keys().press({"Enter"});             // question 3
   keys().press({"B", "x", "Y", "P"});  // wrong, then a pass at the second try
   counts(3, 1, 2);
   keys().press({"Enter", "P"});  // question 4: a pass as first key
   counts(3, 1, 2);
   keys().then([this] { EXPECT_EQ(text(22, 16, 40), "3 Taken:   1 Right  2 Wrong   Score: 33%"); });
   keys().press({"3", "Enter"});  // back to question 3 by number
-  keys().press({"C", "x"});       // a new arrival: counted again
+  keys().press({"C", "x"});      // a new arrival: counted again
   counts(4, 2, 2);
   keys().press({"Enter"});  // question 4 again (it was passed)
   keys().press({"C", "x"});
@@ -134,11 +134,10 @@ TEST_F(GroupRunTest, ReturningToQuestionOneShowsTheMessageAndReloadsTheFile) {
   std::string page = "1\r\nPage one\r\n";
   for (int line = 2; line <= 9; ++line) page += "\"\"\r\n";
   backend().create("MESS2B7", page);
-  keys().press({"x"});           // the message page
+  keys().press({"x"});            // the message page
   keys().press({"A", "x", "Y"});  // wrong (key E), second try: no message, no reload
   keys().then([this] {
-    EXPECT_EQ(backend().opened,
-              (std::vector<std::string>{"SWITCH", "MESS2B7", "SK2B13"}));
+    EXPECT_EQ(backend().opened, (std::vector<std::string>{"SWITCH", "MESS2B7", "SK2B13"}));
     EXPECT_EQ(text(1, 21, 10), "QUESTION 1");
   });
   keys().press({"E", "x", "Enter"});  // right; to question 2
@@ -148,8 +147,8 @@ TEST_F(GroupRunTest, ReturningToQuestionOneShowsTheMessageAndReloadsTheFile) {
   keys().then([this] { EXPECT_EQ(text(4, 16, 8), "Page one"); });
   keys().press({"x"});
   keys().then([this] {
-    EXPECT_EQ(backend().opened, (std::vector<std::string>{"SWITCH", "MESS2B7", "SK2B13",
-                                                          "MESS2B7", "SK2B13"}));
+    EXPECT_EQ(backend().opened,
+              (std::vector<std::string>{"SWITCH", "MESS2B7", "SK2B13", "MESS2B7", "SK2B13"}));
     EXPECT_EQ(state.takenCount, 2);
   });
   EXPECT_EQ(runTheGroup(), End::scriptEnded);

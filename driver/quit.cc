@@ -6,7 +6,9 @@
 
 namespace drill {
 
-void click() { con().tone(100, 0.2); }
+void click() {
+  con().tone(100, 0.2);
+}
 
 void confirmQuitToMenu() {
   drawRule();

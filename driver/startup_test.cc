@@ -62,10 +62,14 @@ TEST_F(StartupTest, UnusableSwitchStopsBeforeAnyMenu) {
     const char* report;
   };
   for (const Case& c : {
-           Case{&drillbEdition(), nullptr, "DRILLB: SWITCH: cannot open: No such file or directory"},
-           Case{&drillaEdition(), nullptr, "DRILLA: SWITCH: cannot open: No such file or directory"},
-           Case{&drillbEdition(), "", "DRILLB: SWITCH: the file ends before all its fields are read"},
-           Case{&drillbEdition(), " \r\n\r\n", "DRILLB: SWITCH: the file ends before all its fields are read"},
+           Case{&drillbEdition(), nullptr,
+                "DRILLB: SWITCH: cannot open: No such file or directory"},
+           Case{&drillaEdition(), nullptr,
+                "DRILLA: SWITCH: cannot open: No such file or directory"},
+           Case{&drillbEdition(), "",
+                "DRILLB: SWITCH: the file ends before all its fields are read"},
+           Case{&drillbEdition(), " \r\n\r\n",
+                "DRILLB: SWITCH: the file ends before all its fields are read"},
            Case{&drillaEdition(), "", "DRILLA: SWITCH: the file is empty: no line to read"},
        }) {
     use(*c.edition);

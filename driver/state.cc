@@ -10,8 +10,12 @@ console::Console* installedConsole = nullptr;
 
 State state;
 
-const Edition& edition() { return *installedEdition; }
-console::Console& con() { return *installedConsole; }
+const Edition& edition() {
+  return *installedEdition;
+}
+console::Console& con() {
+  return *installedConsole;
+}
 
 void install(const Edition& chosen, console::Console& console) {
   installedEdition = &chosen;
@@ -24,8 +28,14 @@ int groupQuestionCount() {
                                        : state.questionCount[state.groupNumber];
 }
 
-void setNormalPair() { con().setColours(kBrown, kBlack); }
-void setBarPair() { con().setColours(kBlack, kLightCyan); }
-void setHighlightPair() { con().setColours(kLightCyan, kBlack); }
+void setNormalPair() {
+  con().setColours(kBrown, kBlack);
+}
+void setBarPair() {
+  con().setColours(kBlack, kLightCyan);
+}
+void setHighlightPair() {
+  con().setColours(kLightCyan, kBlack);
+}
 
 }  // namespace drill

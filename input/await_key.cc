@@ -10,14 +10,17 @@
 namespace drill {
 namespace {
 
-bool isDigit(unsigned char code) { return code >= '0' && code <= '9'; }
+bool isDigit(unsigned char code) {
+  return code >= '0' && code <= '9';
+}
 
 // Left, Right or Up: the last character carries the scan code; the plain
 // letters K, M and H are not arrows.
 bool isArrow(const std::string& key) {
   unsigned char last = static_cast<unsigned char>(key.back());
   return (last == console::keys::kLeft && key != "K") ||
-         (last == console::keys::kRight && key != "M") || (last == console::keys::kUp && key != "H");
+         (last == console::keys::kRight && key != "M") ||
+         (last == console::keys::kUp && key != "H");
 }
 
 void echoDigit() {
@@ -57,8 +60,8 @@ void awaitKey() {
     if (navigation && first == console::keys::kEnter) return;
     if (navigation && isArrow(key)) return;
     if ((first >= 'a' && first <= 'e') || key == "p") key = std::string(1, char(first - 32));
-    if (!navigation && (key == "A" || key == "B" || key == "C" || key == "D" || key == "E" ||
-                        key == "P")) {
+    if (!navigation &&
+        (key == "A" || key == "B" || key == "C" || key == "D" || key == "E" || key == "P")) {
       return;
     }
     click();

@@ -20,13 +20,16 @@ TEST_F(AwaitKeyTest, KeyMaps) {
     const char* navigation;
   };
   const Case cases[] = {
-      {"A", "A", ""},       {"e", "E", ""},          {"C", "C", ""},
-      {"P", "P", ""},       {"p", "P", ""},          {"F", "", ""},
-      {"f", "", ""},        {"Escape", "Escape", "Escape"}, {"Enter", "", "Enter"},
-      {"Left", "", "Left"}, {"Right", "", "Right"},  {"Up", "", "Up"},
-      {"K", "", ""},        {"M", "", ""},           {"H", "", ""},
-      {"Down", "", ""},     {"F1", "", ""},          {"Space", "", ""},
-      {"Home", "", ""},     {"Backspace", "", ""},
+      {"A", "A", ""},         {"e", "E", ""},
+      {"C", "C", ""},         {"P", "P", ""},
+      {"p", "P", ""},         {"F", "", ""},
+      {"f", "", ""},          {"Escape", "Escape", "Escape"},
+      {"Enter", "", "Enter"}, {"Left", "", "Left"},
+      {"Right", "", "Right"}, {"Up", "", "Up"},
+      {"K", "", ""},          {"M", "", ""},
+      {"H", "", ""},          {"Down", "", ""},
+      {"F1", "", ""},         {"Space", "", ""},
+      {"Home", "", ""},       {"Backspace", "", ""},
   };
   for (const Case& c : cases) {
     for (int mode : {0, 1}) {
@@ -97,7 +100,8 @@ TEST_F(AwaitKeyTest, ContinuePrompt) {
   con().print(std::string(80, 'x'), false);
   showContinuePrompt();
   EXPECT_EQ(row(23), std::string(80, '\xC4'));
-  EXPECT_EQ(row(24), std::string(15, 'x') + "Hit any key to continue ... ..." + std::string(34, 'x'))
+  EXPECT_EQ(row(24),
+            std::string(15, 'x') + "Hit any key to continue ... ..." + std::string(34, 'x'))
       << "row 24 is not cleared first";
   EXPECT_TRUE(pairAt(24, 16, 31, kHighlight));
 }

@@ -13,9 +13,10 @@ class FeedbackTest : public EngineTest {
     use(drillaEdition());
     backend().create("MESS2A6", "0\r\n");
     backend().create("VRB2A1", questionFile(9, [](int q, int f) {
-      if (q == 1 && f == 7) return std::string(240, 'h');  // a hint of six full rows
-      return plainField(q, f);
-    }));
+                       if (q == 1 && f == 7)
+                         return std::string(240, 'h');  // a hint of six full rows
+                       return plainField(q, f);
+                     }));
     enterGroup("A", 1);
   }
   End runTheGroup() {
@@ -37,14 +38,28 @@ TEST_F(FeedbackTest, AfterAWrongFirstAnswer) {
             "09|               EXPLANATION OF INCORRECT ANSWER  C :\n"
             "10|               X1c\n"
             "16|               HINT:\n"
-            "17|               " + std::string(40, 'h') + "\n"
-            "18|               " + std::string(40, 'h') + "\n"
-            "19|               " + std::string(40, 'h') + "\n"
-            "20|               " + std::string(40, 'h') + "\n"
-            "21|               " + std::string(40, 'h') + "\n"
-            "22|               " + std::string(40, 'h') + "\n"
-            "23|" + std::string(80, '\xC4') + "\n"
-            "24|               Try this question again [Y/N]?  N\n");
+            "17|               " +
+                std::string(40, 'h') +
+                "\n"
+                "18|               " +
+                std::string(40, 'h') +
+                "\n"
+                "19|               " +
+                std::string(40, 'h') +
+                "\n"
+                "20|               " +
+                std::string(40, 'h') +
+                "\n"
+                "21|               " +
+                std::string(40, 'h') +
+                "\n"
+                "22|               " +
+                std::string(40, 'h') +
+                "\n"
+                "23|" +
+                std::string(80, '\xC4') +
+                "\n"
+                "24|               Try this question again [Y/N]?  N\n");
   EXPECT_EQ(colours(9), "               nnnnnnnnnnn nn nnnnnnnnn nnnnnn bbbn");
   EXPECT_TRUE(pairAt(9, 48, 3, kBar));
   EXPECT_TRUE(pairAt(10, 16, 3, kHighlight));
@@ -98,9 +113,9 @@ TEST_F(FeedbackTest, RetryKeys) {
     const char* key;
     const char* outcome;  // "retry", "done", or "" (clicked, still waiting)
   };
-  for (const Case& c : {Case{"Y", "retry"}, Case{"y", "retry"}, Case{"N", "done"},
-                        Case{"n", "done"}, Case{"Enter", "done"}, Case{"x", ""},
-                        Case{"Left", ""}, Case{"Space", ""}}) {
+  for (const Case& c :
+       {Case{"Y", "retry"}, Case{"y", "retry"}, Case{"N", "done"}, Case{"n", "done"},
+        Case{"Enter", "done"}, Case{"x", ""}, Case{"Left", ""}, Case{"Space", ""}}) {
     SCOPED_TRACE(c.key);
     SetUp();
     keys().press({"A", "x", c.key});

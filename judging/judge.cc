@@ -10,11 +10,15 @@ namespace drill {
 namespace {
 
 // A count as text without the blank of the number form.
-std::string countText(int value) { return std::to_string(value); }
+std::string countText(int value) {
+  return std::to_string(value);
+}
 
 }  // namespace
 
-int scorePercent(int right, int taken) { return (200 * right + taken) / (2 * taken); }
+int scorePercent(int right, int taken) {
+  return (200 * right + taken) / (2 * taken);
+}
 
 Outcome judgeAnswer() {
   int q = state.questionNumber;

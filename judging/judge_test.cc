@@ -28,12 +28,11 @@ TEST_F(JudgeTest, StatusLine) {
     int taken, right, wrong;
     const char* text;  // row 22 from column 16
   };
-  for (const Case& c :
-       {Case{3, 2, 1, "3 Taken:   2 Right  1 Wrong   Score: 67%"},
-        // A two-digit right count pushes "Wrong   " into column 46, where the
-        // score then starts.
-        Case{12, 10, 2, "12 Taken:  10 Right  2 Wrong  Score: 83%"},
-        Case{1, 0, 1, "1 Taken:   0 Right  1 Wrong   Score: 0%"}}) {
+  for (const Case& c : {Case{3, 2, 1, "3 Taken:   2 Right  1 Wrong   Score: 67%"},
+                        // A two-digit right count pushes "Wrong   " into column 46, where the
+                        // score then starts.
+                        Case{12, 10, 2, "12 Taken:  10 Right  2 Wrong  Score: 83%"},
+                        Case{1, 0, 1, "1 Taken:   0 Right  1 Wrong   Score: 0%"}}) {
     con().clearScreen();
     state.takenCount = c.taken;
     state.rightCount = c.right;

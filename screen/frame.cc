@@ -64,9 +64,10 @@ void drawNavigationLine() {
   con().locate(23, 1);
   con().print(std::string(80, kRuleChar), false);
   con().locate(24, 2);
-  con().print("[\x1B] Last passed   [\x1A] Next passed   [\x18] End of group   [\x11\xC4\xD9"
-              "] Next question:",
-              false);
+  con().print(
+      "[\x1B] Last passed   [\x1A] Next passed   [\x18] End of group   [\x11\xC4\xD9"
+      "] Next question:",
+      false);
   setBarPair();
   con().printNumber(state.nextQuestion);
   setNormalPair();

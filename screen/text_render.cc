@@ -8,7 +8,9 @@ namespace {
 constexpr int kSlice = 40;
 constexpr int kLastRow = 24;
 
-const std::string& currentText(int field) { return state.questionText[field][state.questionNumber]; }
+const std::string& currentText(int field) {
+  return state.questionText[field][state.questionNumber];
+}
 
 // Clears columns 1 to 56 of `row` and leaves the cursor at its column 1.
 void clearTextRow(int row) {

@@ -39,7 +39,9 @@ End EngineTest::runProgram() {
   return run([] { runDrill(); });
 }
 
-std::string EngineTest::row(int r) const { return screen().rowText(r); }
+std::string EngineTest::row(int r) const {
+  return screen().rowText(r);
+}
 
 std::string EngineTest::text(int r, int c, int len) const {
   return row(r).substr(static_cast<std::size_t>(c - 1), static_cast<std::size_t>(len));
