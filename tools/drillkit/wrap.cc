@@ -4,7 +4,10 @@
 
 namespace drillkit {
 
-Wrapped wrapText(std::string_view text, bool fillRows) {
+namespace {
+
+// Rows with bit r of `fullRows` set may use all 40 columns; see wrapText.
+Wrapped wrapRows(std::string_view text, unsigned long fullRows) {
   Wrapped out;
   std::size_t i = text.find_first_not_of(' ');
   if (i == std::string_view::npos) return out;
@@ -20,7 +23,8 @@ Wrapped wrapText(std::string_view text, bool fillRows) {
     // A row that fills all 40 columns is followed directly by the next row's
     // first word, which reads like one word cut in two; only the last row may.
     bool lastWord = text.find_first_not_of(' ', wordEnd) == std::string_view::npos;
-    std::size_t width = lastWord || fillRows ? kSliceWidth : kSliceWidth - 1;
+    bool mayFill = out.rows.size() >= 32 || ((fullRows >> out.rows.size()) & 1) != 0;
+    std::size_t width = lastWord || mayFill ? kSliceWidth : kSliceWidth - 1;
     if (row.size() + gap.size() + word.size() <= width) {
       row.append(gap).append(word);
       rowHasWord = true;
@@ -47,9 +51,30 @@ Wrapped wrapText(std::string_view text, bool fillRows) {
   return out;
 }
 
+// Rows but the last that use all 40 columns.
+std::size_t fullRowCount(const Wrapped& w) {
+  std::size_t n = 0;
+  for (std::size_t r = 0; r + 1 < w.rows.size(); ++r) n += w.rows[r].size() == kSliceWidth;
+  return n;
+}
+
+}  // namespace
+
+Wrapped wrapText(std::string_view text, bool fillRows) {
+  return wrapRows(text, fillRows ? ~0ul : 0);
+}
+
 Wrapped wrapToFit(std::string_view text, std::size_t maxRows) {
-  Wrapped w = wrapText(text, false);
-  return w.rows.size() <= maxRows ? w : wrapText(text, true);
+  Wrapped plain = wrapRows(text, 0);
+  if (plain.rows.size() <= maxRows) return plain;
+  Wrapped best = wrapText(text, true);
+  if (best.rows.size() > maxRows || maxRows >= 16) return best;
+  // Let as few rows as possible fill column 40: try every choice of them.
+  for (unsigned long mask = 1; mask < (1ul << maxRows); ++mask) {
+    Wrapped w = wrapRows(text, mask);
+    if (w.rows.size() <= maxRows && fullRowCount(w) < fullRowCount(best)) best = w;
+  }
+  return best;
 }
 
 std::string joinRows(const std::vector<std::string>& rows) {

@@ -29,7 +29,9 @@ struct Wrapped {
 // in two.
 Wrapped wrapText(std::string_view text, bool fillRows);
 
-// wrapText without `fillRows` when that fits in `maxRows`, else with it.
+// wrapText without `fillRows` when that fits in `maxRows`; else the wrapping
+// that fits with the fewest rows filling column 40 (or, when nothing fits,
+// wrapText with `fillRows`).
 Wrapped wrapToFit(std::string_view text, std::size_t maxRows);
 
 // The rows as one text the programs slice back into the same rows: every row
