@@ -59,7 +59,7 @@ class Cell:
         self.ch, self.fg, self.bg, self.bold, self.reverse = ch, fg, bg, bold, reverse
 
     def __repr__(self):
-        return f"Cell({self.ch!r}, fg={self.fg}, bg={self.bg})"
+        return f"Cell({self.ch!r}, fg={self.fg}, bg={self.bg}, bold={self.bold}, reverse={self.reverse})"
 
 
 _SGR = re.compile(r"\x1b\[([0-9;:]*)m")
@@ -76,6 +76,9 @@ def parse_coloured_capture(text):
         pos = 0
         while pos < len(line):
             match = _SGR.match(line, pos)
+            if not match and line[pos] in "\x0e\x0f":  # line drawing set in or out
+                pos += 1
+                continue
             if not match:
                 cells.append(Cell(line[pos], fg, bg, bold, reverse))
                 pos += 1
@@ -229,7 +232,7 @@ class TerminalTest(unittest.TestCase):
 
     def cells(self):
         """The 25 rows as lists of Cells (colours as the terminal shows them)."""
-        rows = parse_coloured_capture(self.tmux("capture-pane", "-p", "-e", "-t", "drill"))[:ROWS]
+        rows = parse_coloured_capture(self.tmux("capture-pane", "-p", "-e", "-N", "-t", "drill"))[:ROWS]
         rows += [[] for _ in range(ROWS - len(rows))]
         blank = Cell(" ", None, None, False, False)
         return [row + [blank] * (COLS - len(row)) for row in rows]

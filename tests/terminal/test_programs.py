@@ -57,6 +57,28 @@ class DrillMenu(TerminalTest):
         self.write("release", b"")
         self.wait_text(1, 20, " Verbal Skill Building: Main Menu ")
 
+    def test_fewer_colours_and_no_unicode(self):
+        # Without UTF-8 the rule is drawn in the terminal's own line characters
+        # (tmux's capture shows them as the letters of that character set).
+        cases = [
+            ("xterm", lambda c: c.fg == 0 and c.bg == 6, lambda c: c.fg == 3, lambda c: c.fg == 6),
+            ("vt100", lambda c: c.reverse, lambda c: not c.reverse and not c.bold,
+             lambda c: c.bold),
+        ]
+        for term, is_bar, is_normal, is_highlight in cases:
+            with self.subTest(term=term):
+                self.fresh_session()
+                self.write("SWITCH", b"C\r\n")
+                self.start(PROGRAMS["DRILLB"], term=term, lang="C")
+                self.wait_text(1, 20, ANALOGY_BAR)
+                self.keys("Escape")
+                screen = self.wait_text(24, 16, "Quit to main menu [Y/N]? ")
+                self.assertEqual(screen[22], "q" * 80)
+                cells = self.cells()
+                self.assertTrue(all(map(is_bar, cells[0][19 : 19 + len(ANALOGY_BAR)])), cells[0])
+                self.assertTrue(all(map(is_normal, cells[3][24:38])), cells[3])
+                self.assertTrue(all(map(is_highlight, cells[22])), cells[22])
+
 
 class LobbyRoundTrip(TerminalTest):
     def test_each_section_and_back(self):
