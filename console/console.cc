@@ -113,27 +113,18 @@ bool Console::endOfFile() {
 
 std::string Console::readField() {
   std::string text;
-  switch (reader().readField(text)) {
-    case TextReader::Status::ok:
-      return text;
-    case TextReader::Status::pastEnd:
-      fail(fileName_, "the file ends before all its fields are read");
-    case TextReader::Status::ioError:
-      break;
-  }
-  fail(fileName_, "cannot read: " + reader().error());
+  return checked(reader().readField(text), std::move(text),
+                 "the file ends before all its fields are read");
 }
 
 std::string Console::readLine() {
   std::string text;
-  switch (reader().readLine(text)) {
-    case TextReader::Status::ok:
-      return text;
-    case TextReader::Status::pastEnd:
-      fail(fileName_, "the file is empty: no line to read");
-    case TextReader::Status::ioError:
-      break;
-  }
+  return checked(reader().readLine(text), std::move(text), "the file is empty: no line to read");
+}
+
+std::string Console::checked(TextReader::Status status, std::string text, const char* pastEnd) {
+  if (status == TextReader::Status::ok) return text;
+  if (status == TextReader::Status::pastEnd) fail(fileName_, pastEnd);
   fail(fileName_, "cannot read: " + reader().error());
 }
 

@@ -83,6 +83,8 @@ class Console {
 
  private:
   TextReader& reader();
+  // `text` when the read went well; otherwise the failure report.
+  std::string checked(TextReader::Status status, std::string text, const char* pastEnd);
 
   Backend& backend_;
   std::string programName_;
