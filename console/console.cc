@@ -113,13 +113,14 @@ bool Console::endOfFile() {
 
 std::string Console::readField() {
   std::string text;
-  return checked(reader().readField(text), std::move(text),
-                 "the file ends before all its fields are read");
+  TextReader::Status status = reader().readField(text);
+  return checked(status, std::move(text), "the file ends before all its fields are read");
 }
 
 std::string Console::readLine() {
   std::string text;
-  return checked(reader().readLine(text), std::move(text), "the file is empty: no line to read");
+  TextReader::Status status = reader().readLine(text);
+  return checked(status, std::move(text), "the file is empty: no line to read");
 }
 
 std::string Console::checked(TextReader::Status status, std::string text, const char* pastEnd) {
