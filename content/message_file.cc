@@ -18,7 +18,9 @@ int readMessageFile(const std::string& name) {
     con().fail(name, "page count " + console::numberText(state.messagePageCount).substr(1) +
                          " is more than the " + std::to_string(kPages) + " pages a message holds");
   }
-  int pages = std::max(0, static_cast<int>(std::floor(state.messagePageCount)));
+  // Below 1 (a huge negative count included) no page: converting such a value
+  // to int would be undefined.
+  int pages = state.messagePageCount < 1 ? 0 : static_cast<int>(std::floor(state.messagePageCount));
   for (int page = 1; page <= pages; ++page) {
     for (int line = 1; line <= kPageLines; ++line)
       state.messageLine[page][line] = con().readField();

@@ -12,6 +12,8 @@ packages=(
   python3
   # bench/run.sh: micro-benchmarks, the terminal probe and its peer program
   libbenchmark-dev python3 tty-clock
+  # fuzz/run.sh: clang with the libFuzzer and sanitizer runtimes
+  clang libclang-rt-14-dev
 )
 
 missing=()
