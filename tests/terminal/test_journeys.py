@@ -126,9 +126,9 @@ class Journey(TerminalTest):
             self.type(" ")
 
     @staticmethod
-    def question_items(number, header, marked=""):
+    def question_items(number, header):
         items = list(header) + [(1, 21, f"QUESTION {number} "), (7, 16, f"Stem of question {number}.")]
-        items += [(6 + 2 * i, 16, f"({c}) choice {number}{c}") for i, c in enumerate("ABCDE")]
+        items += [(8 + 2 * i, 16, f"({c}) choice {number}{c}") for i, c in enumerate("ABCDE")]
         return items + [(18, 16, "(P) Pass")]
 
     def question(self, number, header, marked=""):
@@ -146,7 +146,8 @@ class Journey(TerminalTest):
         self.expect(self.question_items(number, header) + [
             (22, 16, f"({key}) Correct!"), (23, 1, RULE), (24, 16, CONTINUE)])
         self.assert_colours(22, 16, 12, fg=LIGHT_CYAN)
-        self.assert_colours(8 + 2 * "ABCDE".index(key), 16, 8, fg=LIGHT_CYAN)
+        for c in marked + key:  # choices tried before keep their marks
+            self.assert_colours(18 if c == "P" else 8 + 2 * "ABCDE".index(c), 16, 8, fg=LIGHT_CYAN)
         self.type(" ")
         self.expect(list(header) + [
             (1, 21, f"QUESTION {number} "), (7, 16, f"Stem of question {number}."),
@@ -229,6 +230,111 @@ class LobbyJourneys(Journey):
         self.type("Y")
         self.assertEqual(self.exit_status(), 0)
         self.assert_tty_restored()
+
+
+RC_HEADER = [(1, 32, TITLES["D"])]
+VOCABULARY_HEADER = [(1, 42, TITLES["A"])]
+
+
+class GroupJourneys(Journey):
+    def test_reading_comprehension_group_d(self):
+        # Key EDCCD. The status line counts every arrival whose first key is a
+        # letter: 5 taken (1, 2, 4, 3 again, 5), right at 1, 4, 3 and 5.
+        self.write("SWITCH", b"D\r\n")
+        self.start(PROGRAMS["DRILLB"])
+        self.menu("D", RC_MENU)
+        self.type("d")
+        self.message_pages("D")
+
+        self.question(1, RC_HEADER)
+        self.wait_text(2, 42, "D. Word from Context")
+        self.right_answer(1, RC_HEADER, "E", "e", (1, 1, 0), 2)
+        self.keys("Enter")
+
+        self.question(2, RC_HEADER)
+        self.wrong_answer(2, RC_HEADER, "a")
+        self.type("y")  # the second try: the question again, A marked
+        self.question(2, RC_HEADER, marked="A")
+        self.right_answer(2, RC_HEADER, "D", "D", (2, 1, 1), 3, marked="A")
+        self.keys("Enter")
+
+        self.question(3, RC_HEADER)
+        self.passed(3, RC_HEADER, (2, 1, 1), 4)
+        self.keys("Enter")
+
+        self.question(4, RC_HEADER)
+        self.right_answer(4, RC_HEADER, "C", "c", (3, 2, 1), 5)
+        self.keys("Left")  # the nearest passed question before 4
+        self.question(3, RC_HEADER, marked="P")
+        self.right_answer(3, RC_HEADER, "C", "c", (4, 3, 1), 4, marked="P")
+
+        self.type("1")
+        self.wait_text(24, 77, " 1  ")
+        self.assert_colours(24, 77, 4, fg=BLACK, bg=LIGHT_CYAN)
+        self.type("2")  # 12 is past the group: refused, on to question 4
+        self.question(4, RC_HEADER, marked="C")
+        self.passed(4, RC_HEADER, (4, 3, 1), 5)
+
+        self.type("5")
+        self.wait_text(24, 77, " 5  ")
+        self.keys("Enter")
+        self.question(5, RC_HEADER)
+        self.right_answer(5, RC_HEADER, "D", "d", (5, 4, 1), 1)
+        after = self.screen()
+        self.keys("Right")  # nothing passed after the last question
+        self.expect(self._rows(after, 1, *range(3, 24)) + [(24, 16, NO_MORE)])
+        self.assert_colours(24, 16, len(NO_MORE), fg=LIGHT_CYAN, bg=BLACK)
+        self.type("x")
+        self.expect(self._rows(after, 1, *range(3, 25)))
+        self.keys("Enter")  # Enter at the last question ends the group
+
+        self.end_of_group("D", "D", (5, 4, 1))
+        self.type(" ")
+        self.menu("D", RC_MENU)
+
+    def test_vocabulary_group_a(self):
+        # Key BEABDAAAB.
+        self.write("SWITCH", b"A\r\n")
+        self.start(PROGRAMS["DRILLA"])
+        self.menu("A", VOCABULARY_MENU)
+        self.type("A")
+        self.message_pages("A")
+
+        self.question(1, VOCABULARY_HEADER)
+        self.wait_text(2, 42, "Group A")
+        self.right_answer(1, VOCABULARY_HEADER, "B", "b", (1, 1, 0), 2)
+        self.keys("Enter")
+
+        self.question(2, VOCABULARY_HEADER)
+        self.wrong_answer(2, VOCABULARY_HEADER, "a")
+        self.keys("Enter")  # declines the second try
+        self.expect(VOCABULARY_HEADER + [
+            (1, 21, "QUESTION 2 "), (7, 16, "Stem of question 2."),
+            (9, 16, "EXPLANATION OF INCORRECT ANSWER  A :"), (10, 16, "Why 2A."),
+            (16, 16, "HINT:"), (17, 16, "Hint for question 2."),
+            *status_items(2, 1, 1), *navigation_items(3)])
+
+        self.type("0")
+        self.wait_text(24, 77, " 0 ")
+        self.type("9")
+        self.question(9, VOCABULARY_HEADER)
+        self.passed(9, VOCABULARY_HEADER, (2, 1, 1), 1)
+        self.keys("Left")  # question 8 was never reached
+        self.question(8, VOCABULARY_HEADER)
+        self.right_answer(8, VOCABULARY_HEADER, "A", "a", (3, 2, 1), 9)
+        self.keys("Right")  # question 9 was passed
+        self.question(9, VOCABULARY_HEADER, marked="P")
+        self.right_answer(9, VOCABULARY_HEADER, "B", "B", (4, 3, 1), 1, marked="P")
+        self.keys("Up")
+
+        self.end_of_group("A", "A", (4, 3, 1))
+        self.type(" ")
+        self.menu("A", VOCABULARY_MENU)
+
+    @staticmethod
+    def _rows(screen, *rows):
+        """The given rows of `screen` as items, unchanged."""
+        return [(row, 1, screen[row - 1]) for row in rows]
 
 
 if __name__ == "__main__":
