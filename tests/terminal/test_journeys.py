@@ -103,6 +103,11 @@ class Journey(TerminalTest):
             raise AssertionError(f"{failure}\nexpected (row 2 aside):\n{expected}") from None
         return found[-1]
 
+    @staticmethod
+    def _rows(screen, *rows):
+        """The given rows of `screen` as items, unchanged."""
+        return [(row, 1, screen[row - 1]) for row in rows]
+
     def assert_colours(self, row, col, length, fg=None, bg=None):
         cells = self.cells()[row - 1][col - 1 : col - 1 + length]
         text = "".join(c.ch for c in cells)
@@ -331,10 +336,50 @@ class GroupJourneys(Journey):
         self.type(" ")
         self.menu("A", VOCABULARY_MENU)
 
-    @staticmethod
-    def _rows(screen, *rows):
-        """The given rows of `screen` as items, unchanged."""
-        return [(row, 1, screen[row - 1]) for row in rows]
+
+
+class QuitFromEveryWait(Journey):
+    # The keys from LOBBY to each kind of wait in Reading Comprehension group
+    # D, each with the text that shows the step has been taken.
+    TO_MENU = [("d", (4, 25, "[A]   Main Idea"))]
+    TO_PAGE = TO_MENU + [("d", (4, 16, "MESS2B7, page 1"))]
+    TO_ANSWER = TO_PAGE + [(" ", (4, 16, "MESS2B7, page 2")), (" ", (1, 21, "QUESTION 1 "))]
+    TO_CONTINUE = TO_ANSWER + [("e", (24, 16, CONTINUE))]
+    TO_NAVIGATION = TO_CONTINUE + [(" ", (24, 61, "] Next question:"))]
+    WAITS = [
+        ("menu", TO_MENU),
+        ("message page", TO_PAGE),
+        ("answer wait", TO_ANSWER),
+        ("continue prompt", TO_CONTINUE),
+        ("navigation wait", TO_NAVIGATION),
+        ("retry question", TO_ANSWER + [("a", (24, 16, CONTINUE)), (" ", (24, 16, RETRY))]),
+        ("no more passed", TO_NAVIGATION + [("Left", (24, 16, NO_MORE))]),
+        ("end of group", TO_NAVIGATION + [("Up", (12, 25, "End of Group D"))]),
+    ]
+
+    def test_quit_question_at_every_wait(self):
+        self.start(PROGRAMS["LOBBY"])
+        lobby = self.wait_text(1, 20, LOBBY_BAR)
+        for name, path in self.WAITS:
+            with self.subTest(wait=name):
+                for key, (row, col, text) in path:
+                    if len(key) > 1:
+                        self.keys(key)
+                    else:
+                        self.type(key)
+                    self.wait_text(row, col, text)
+                before = self.screen()
+                self.keys("Escape")
+                self.wait_text(24, 16, QUIT)
+                self.assertEqual(self.row(23), RULE)
+                self.type("N")
+                # The same wait again: every row as it was (row 2 holds the
+                # timer bar, drawn full again, and the clock).
+                self.expect(self._rows(before, 1, *range(3, 26)))
+                self.keys("Escape")
+                self.wait_text(24, 16, QUIT)
+                self.type("Y")
+                self.wait_screen(lobby)
 
 
 if __name__ == "__main__":
