@@ -194,7 +194,7 @@ class TerminalTest(unittest.TestCase):
             "exec bash " + shlex.quote(os.path.join(self.work, "run.sh")),
         )
         self.tmux("set-option", "-g", "window-size", "manual")
-        self.wait_until(lambda: os.path.exists(os.path.join(self.work, "pid")), "the program to start")
+        self.wait_until(lambda: self.written("pid"), "the program to start")
         self.addCleanup(self._end_program, self.pid())
 
     @staticmethod
@@ -279,12 +279,21 @@ class TerminalTest(unittest.TestCase):
             return ""
 
     # --- the program's outcome ---
+    def written(self, name):
+        """True once the pane's script has written its line to `name` (the
+        file exists from the moment the shell opens it, before the line)."""
+        path = os.path.join(self.work, name)
+        try:
+            with open(path, "rb") as f:
+                return f.read().endswith(b"\n")
+        except FileNotFoundError:
+            return False
+
     def pid(self):
         return int(self.read("pid"))
 
     def exit_status(self, timeout=TIMEOUT):
-        self.wait_until(lambda: os.path.exists(os.path.join(self.work, "status")), "the program to end",
-                        timeout)
+        self.wait_until(lambda: self.written("status"), "the program to end", timeout)
         return int(self.read("status"))
 
     def stderr(self):

@@ -73,8 +73,7 @@ class AtTheMenu(TerminalTest):
         self.keys("Escape")
         before = self.wait_text(24, 16, "Quit to main menu [Y/N]?  N ")
         self.keys("C-z")
-        self.wait_until(lambda: os.path.exists(os.path.join(self.work, "tty.suspended")),
-                        "the program to stop")
+        self.wait_until(lambda: self.written("tty.suspended"), "the program to stop")
         self.assertEqual(self.read("tty.suspended"), self.read("tty.before"),
                          "the shell's tty modes while stopped")
         self.assertNotEqual(self.screen(), before)
