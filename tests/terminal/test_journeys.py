@@ -27,6 +27,9 @@ MESSAGES = {"A": ("MESS2A6", 1), "B": ("MESS2A5", 1), "C": ("MESS2B10", 1), "D":
 RC_MENU = ["Main Idea", "Special Details", "Inference", "Word from Context", "Attitude/Tone",
            "Literary Techniques"]
 VOCABULARY_MENU = [f"Antonyms: Group {letter}" for letter in "ABCDEFGHI"]
+# The title bar of the question screen of each section we run.
+RC_HEADER = [(1, 32, TITLES["D"])]
+VOCABULARY_HEADER = [(1, 42, TITLES["A"])]
 
 LONG_LINE = "Line two fills the first row of its pair".ljust(40) + "and goes on below."
 
@@ -77,7 +80,7 @@ def navigation_items(next_question):
 class Journey(TerminalTest):
     def setUp(self):
         super().setUp()
-        for letter, (name, pages) in MESSAGES.items():
+        for name, pages in MESSAGES.values():
             self.write(name, message_file(name, pages))
         self.write("SK2B13", question_file(5))
         self.write("VRB2A1", question_file(9))
@@ -100,7 +103,7 @@ class Journey(TerminalTest):
             self.wait_until(shows, "the screen")
         except AssertionError as failure:
             expected = "\n".join(f"{i + 1:2}|{line}|" for i, line in enumerate(wanted))
-            raise AssertionError(f"{failure}\nexpected (row 2 aside):\n{expected}") from None
+            raise AssertionError(f"{failure}\nexpected (rows {list(skip)} aside):\n{expected}") from None
         return found[-1]
 
     @staticmethod
@@ -235,10 +238,6 @@ class LobbyJourneys(Journey):
         self.type("Y")
         self.assertEqual(self.exit_status(), 0)
         self.assert_tty_restored()
-
-
-RC_HEADER = [(1, 32, TITLES["D"])]
-VOCABULARY_HEADER = [(1, 42, TITLES["A"])]
 
 
 class GroupJourneys(Journey):
