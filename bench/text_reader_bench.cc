@@ -12,22 +12,19 @@
 
 namespace {
 
-// A file of many questions, one quoted field per line, CR LF line ends, with
-// field lengths like those of the courseware.
-const std::string& questionFile() {
-  static const std::string file = [] {
-    std::string text;
-    const std::string stem(150, 's');
-    const std::string choice = "(A) " + std::string(40, 'c');
-    const std::string note(200, 'x');
-    while (text.size() < 32 * 1024 * 1024) {
-      text += '"' + stem + "\"\r\n";
-      for (int i = 0; i < 5; ++i) text += '"' + choice + "\"\r\n";
-      for (int i = 0; i < 6; ++i) text += '"' + note + "\"\r\n";
-    }
-    return text;
-  }();
-  return file;
+// A file of at least `bytes` bytes of questions, one quoted field per line,
+// CR LF line ends, with field lengths like those of the courseware.
+std::string questionFile(std::size_t bytes) {
+  std::string text;
+  const std::string stem(150, 's');
+  const std::string choice = "(A) " + std::string(40, 'c');
+  const std::string note(200, 'x');
+  while (text.size() < bytes) {
+    text += '"' + stem + "\"\r\n";
+    for (int i = 0; i < 5; ++i) text += '"' + choice + "\"\r\n";
+    for (int i = 0; i < 6; ++i) text += '"' + note + "\"\r\n";
+  }
+  return text;
 }
 
 // The file's bytes handed out as a file would hand them.
@@ -47,7 +44,7 @@ class MemorySource : public console::ByteSource {
 };
 
 void BM_TextReaderFields(benchmark::State& state) {
-  const std::string& file = questionFile();
+  const std::string file = questionFile(static_cast<std::size_t>(state.range(0)));
   std::size_t fields = 0;
   for (auto _ : state) {
     console::TextReader reader(std::make_unique<MemorySource>(file));
@@ -61,10 +58,11 @@ void BM_TextReaderFields(benchmark::State& state) {
   state.counters["fields"] =
       benchmark::Counter(static_cast<double>(fields) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_TextReaderFields)->Unit(benchmark::kMillisecond);
+// 1 MiB stays in the processor's caches; 32 MiB streams from memory.
+BENCHMARK(BM_TextReaderFields)->Arg(1 << 20)->Arg(32 << 20)->Unit(benchmark::kMicrosecond);
 
 void BM_MemchrLineScan(benchmark::State& state) {
-  const std::string& file = questionFile();
+  const std::string file = questionFile(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     const char* p = file.data();
     const char* end = p + file.size();
@@ -77,6 +75,6 @@ void BM_MemchrLineScan(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
-BENCHMARK(BM_MemchrLineScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemchrLineScan)->Arg(1 << 20)->Arg(32 << 20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
