@@ -18,7 +18,10 @@ import unittest
 PROGRAMS = {name: os.environ.get(name, "") for name in ("DRILLA", "DRILLB", "LOBBY")}
 
 ROWS, COLS = 25, 80
-TIMEOUT = 5.0
+# How long a wait for a screen or an outcome may take before the test fails. It
+# bounds a failing test only; passing tests never wait it out. Generous, since
+# the suite also runs with sanitizers and alongside other tests.
+TIMEOUT = 20.0
 POLL = 0.02
 
 # Colour classes of the terminal colour numbers the programs may use, whatever

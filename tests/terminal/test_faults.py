@@ -4,7 +4,6 @@ that a terminal would take as commands."""
 
 import os
 import signal
-import time
 import unittest
 
 from harness import PROGRAMS, TerminalTest, cpu_ticks
@@ -46,11 +45,9 @@ class AtTheMenu(TerminalTest):
                 pid = self.pid()
                 ticks = cpu_ticks(pid)
                 self.tmux("kill-server")
-                deadline = time.monotonic() + 1.0
-                while time.monotonic() < deadline and cpu_ticks(pid) is not None:
-                    ticks = cpu_ticks(pid) or ticks
-                    time.sleep(0.01)
-                self.assertIsNone(cpu_ticks(pid), "still running a second after the hang-up")
+                # The program must end by itself, not spin or wait on. How fast
+                # it ends is measured by bench/ (hang-up figures), not here.
+                self.wait_until(lambda: cpu_ticks(pid) is None, "the program to end after the hang-up")
                 self.assertIsNotNone(ticks)
 
     def test_interrupt_and_terminate_restore_the_terminal(self):
