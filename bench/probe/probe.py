@@ -377,8 +377,11 @@ class Drill:
             s.end()
         return f
 
-    def ready_for_many(self, s):
-        self.to_question(s)
+    def ready_all(self, sessions):
+        if not wait_until(sessions, lambda: all(MENU_TEXT in x.text_since(0) for x in sessions), 60):
+            raise RuntimeError(f"{self.name}: not every session showed its menu")
+        for x in sessions:
+            x.write(b"A")
 
 
 class Lobby:
@@ -432,8 +435,8 @@ class PeerClock:
             s.end()
         return f
 
-    def ready_for_many(self, s):
-        self.first_frame(s)
+    def ready_all(self, sessions):
+        wait_until(sessions, lambda: all(x.total > 0 for x in sessions), 60)
 
 
 class Pacer:
@@ -480,11 +483,11 @@ def many(program, count, window):
     try:
         for _ in range(count):
             sessions.append(program.spawn(keep_output=True))
+        program.ready_all(sessions)
+        pump(sessions, 1.5)
         for s in sessions:
-            program.ready_for_many(s)
             s.keep = False
             s.raw = bytearray()
-        pump(sessions, 1.0)
         f = measure_wait(sessions, window)
         marks = [usage(s.pid) for s in sessions]
         f["peak_rss_kb_median"] = statistics.median(m["hwm_kb"] for m in marks)
