@@ -14,7 +14,7 @@ ctest --test-dir build --output-on-failure -j"$(nproc)"
 
 BUILD_DIR=build-sanitize scripts/build.sh -DDRILL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
+  LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
 
 if [[ -x fuzz/run.sh ]]; then
   fuzz/run.sh --seconds "${FUZZ_SECONDS:-30}"
