@@ -592,7 +592,11 @@ def main():
             show(f"limit.L{allowance}.bytes_per_s", limit_bytes_per_s(allowance))
         results = {}
         for p in programs:
-            runs = [p.run(args.window, args.keys) for _ in range(args.runs)]
+            try:
+                runs = [p.run(args.window, args.keys) for _ in range(args.runs)]
+            except (RuntimeError, OSError) as error:
+                show(f"{p.name}.error", str(error))
+                continue
             results[p.name] = medians(runs)
             for k, v in results[p.name].items():
                 show(f"{p.name}.{k}", v)
@@ -600,7 +604,12 @@ def main():
             for p in (drilla, peer):
                 if only and p.name not in only:
                     continue
-                for k, v in many(p, count, args.window).items():
+                try:
+                    figures = many(p, count, args.window)
+                except (RuntimeError, OSError) as error:
+                    show(f"sessions{count}.{p.name}.error", str(error))
+                    continue
+                for k, v in figures.items():
                     results.setdefault(f"sessions{count}.{p.name}", {})[k] = v
                     show(f"sessions{count}.{p.name}.{k}", v)
         report_ratios(results)
