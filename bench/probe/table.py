@@ -100,6 +100,8 @@ def main():
             met = figures.get(f"target.sessions{count}.{verdict}") if verdict else None
             print(f"| {count} sessions: {label} | {fmt(mine)} | {fmt(theirs)} | {fmt(r) if r is not None else ''} | {goal} | {fmt(met) if met else ''} |")
 
+    if not any(name.startswith("bench.") for name in figures):
+        return
     print()
     print("| micro-benchmark | median | per second |")
     print("|---|---|---|")
