@@ -18,8 +18,12 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/nu
 ninja -C "$build" DRILLA DRILLB LOBBY drill_bench >/dev/null
 
 json=$(mktemp)
-trap 'rm -f "$json"' EXIT
-"$build/bin/drill_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-  --benchmark_out="$json" --benchmark_out_format=json >/dev/null
+log=$(mktemp)
+trap 'rm -f "$json" "$log"' EXIT
+if ! "$build/bin/drill_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$json" --benchmark_out_format=json >"$log" 2>&1; then
+  cat "$log" >&2
+  exit 1
+fi
 python3 "$root/bench/probe/benchmark_lines.py" "$json"
 python3 "$root/bench/probe/probe.py" --bin "$build/bin" "$@"
