@@ -4,7 +4,7 @@
 # clock program, the hand-paced limit and the read-blocking floor, side by
 # side). Every figure is printed as a `name: value` line.
 #
-#   bench/run.sh                    the whole table (about five minutes)
+#   bench/run.sh                    the whole table (about ten minutes)
 #   bench/run.sh --runs 1 --sessions 50 --window 5    a quicker look
 #
 # Arguments go to bench/probe/probe.py. DRILL_BUILD_DIR picks the build folder
