@@ -61,12 +61,20 @@ int nearestXterm256(int r, int g, int b) {
 }
 
 Look lookOf(std::uint8_t fg, std::uint8_t bg, ColourDepth depth) {
+  // The nearest xterm colours of the sixteen PC colours, found once: every
+  // cell drawn asks for them.
+  static const std::array<int, 16> kXterm = [] {
+    std::array<int, 16> indexes{};
+    for (std::size_t i = 0; i < kCga.size(); ++i) {
+      indexes[i] = nearestXterm256(kCga[i].r, kCga[i].g, kCga[i].b);
+    }
+    return indexes;
+  }();
   fg &= 15;
   bg &= 15;
   switch (depth) {
     case ColourDepth::full:
-      return {nearestXterm256(kCga[fg].r, kCga[fg].g, kCga[fg].b),
-              nearestXterm256(kCga[bg].r, kCga[bg].g, kCga[bg].b), false, false};
+      return {kXterm[fg], kXterm[bg], false, false};
     case ColourDepth::sixteen:
       return {kAnsi[fg & 7] + (fg & 8), kAnsi[bg & 7] + (bg & 8), false, false};
     case ColourDepth::eight:

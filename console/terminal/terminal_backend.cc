@@ -130,6 +130,7 @@ class TerminalBackend::Impl {
   void writeRun(const Run& run);
   cchar_t cellChar(std::uint8_t code, std::uint8_t fg, std::uint8_t bg);
   short pairFor(int fg, int bg);
+  void usePairZeroForTheClock();
   void handleSignals();
   void resize();
   void suspend();
@@ -177,12 +178,26 @@ void TerminalBackend::Impl::start() {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
+  // Key input is read between refreshes; checking for it during one only
+  // costs system calls.
+  typeahead(-1);
   if (has_colors() && start_color() == OK) {
     depth_ = COLORS >= 256  ? ColourDepth::full
              : COLORS >= 16 ? ColourDepth::sixteen
              : COLORS >= 8  ? ColourDepth::eight
                             : ColourDepth::none;
+    usePairZeroForTheClock();
   }
+}
+
+// Every refresh ends with the terminal set back to colour pair 0, so the next
+// one has to choose its colours again. Making pair 0 the colours of what
+// changes while the programs wait (the clock and the timer marker, light cyan
+// on black) spares those bytes once a second.
+void TerminalBackend::Impl::usePairZeroForTheClock() {
+  Look look = lookOf(11, 0, depth_);
+  if (depth_ == ColourDepth::none || look.bold || look.reverse) return;
+  if (assume_default_colors(look.fg, look.bg) == OK) pairs_[{look.fg, look.bg}] = 0;
 }
 
 short TerminalBackend::Impl::pairFor(int fg, int bg) {
@@ -353,7 +368,6 @@ bool TerminalBackend::Impl::terminalGone(short revents) {
 
 std::string TerminalBackend::Impl::pollKey(double wakeAt) {
   for (;;) {
-    handleSignals();
     wint_t ch = 0;
     int got = wget_wch(stdscr, &ch);
     if (got == KEY_CODE_YES) {
@@ -369,15 +383,23 @@ std::string TerminalBackend::Impl::pollKey(double wakeAt) {
       if (std::optional<std::string> key = keyOfChar(static_cast<char32_t>(ch))) return *key;
       continue;
     }
+    // Waits never end before the wake-up time (the timeout is rounded up) and
+    // last at most a second (a wake-up time past midnight reads far ahead).
     int timeoutMs = -1;
+    bool untilWakeUp = false;
     if (wakeAt != kNoWakeUp) {
-      double left = wakeAt - clock();
+      double left = std::ceil((wakeAt - clock()) * 1000);
       if (left <= 0) return "";
-      timeoutMs = static_cast<int>(std::min(1000.0, std::ceil(left * 1000)));
+      untilWakeUp = left <= 1000;
+      timeoutMs = static_cast<int>(std::min(1000.0, left));
     }
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
     int ready = ::poll(fds, 2, timeoutMs);
+    if (ready == 0 && untilWakeUp) return "";
     if (ready < 0 && errno != EINTR) hangUp();
+    // A signal that arrived while the program was not waiting has written to
+    // the pipe too, so this wait ends at once and handles it.
+    if (ready < 0 || (fds[1].revents & POLLIN)) handleSignals();
     if (ready > 0 && terminalGone(fds[0].revents)) hangUp();
   }
 }
