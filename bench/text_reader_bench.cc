@@ -31,16 +31,14 @@ std::string questionFile(std::size_t bytes) {
 class MemorySource : public console::ByteSource {
  public:
   explicit MemorySource(const std::string& bytes) : bytes_(bytes) {}
-  std::size_t read(char* buf, std::size_t n, std::string&) override {
-    std::size_t count = std::min(n, bytes_.size() - pos_);
-    std::memcpy(buf, bytes_.data() + pos_, count);
-    pos_ += count;
-    return count;
+  std::string_view next(std::string&) override {
+    std::string_view rest = bytes_;
+    bytes_ = {};
+    return rest;
   }
 
  private:
-  const std::string& bytes_;
-  std::size_t pos_ = 0;
+  std::string_view bytes_;
 };
 
 void BM_TextReaderFields(benchmark::State& state) {

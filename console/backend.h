@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "console/screen.h"
 
@@ -17,9 +18,11 @@ namespace console {
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
-  // Reads up to `n` bytes into `buf`; returns how many, 0 at the end of the file.
-  // On a read error sets `error` to a short reason and returns 0.
-  virtual std::size_t read(char* buf, std::size_t n, std::string& error) = 0;
+  // The next bytes of the file, in the source's own memory: valid until the
+  // next call. Empty at the end of the file. On a read error sets `error` to a
+  // short reason and returns empty. (Handing out its own bytes spares the
+  // reader a copy of every file it reads.)
+  virtual std::string_view next(std::string& error) = 0;
 };
 
 // A wait with no time limit: see Backend::pollKey.

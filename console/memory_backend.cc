@@ -13,11 +13,10 @@ namespace {
 class StringSource : public ByteSource {
  public:
   StringSource(std::string data, std::size_t chunk) : data_(std::move(data)), chunk_(chunk) {}
-  std::size_t read(char* buf, std::size_t n, std::string&) override {
-    std::size_t count = std::min({n, chunk_, data_.size() - pos_});
-    std::memcpy(buf, data_.data() + pos_, count);
-    pos_ += count;
-    return count;
+  std::string_view next(std::string&) override {
+    std::string_view rest = std::string_view(data_).substr(pos_, chunk_);
+    pos_ += rest.size();
+    return rest;
   }
 
  private:

@@ -6,29 +6,32 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace console {
 namespace {
 
 class PosixFile : public ByteSource {
  public:
-  explicit PosixFile(int fd) : fd_(fd) {}
+  explicit PosixFile(int fd) : fd_(fd), buf_(kChunk) {}
   ~PosixFile() override { ::close(fd_); }
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
 
-  std::size_t read(char* buf, std::size_t n, std::string& error) override {
+  std::string_view next(std::string& error) override {
     for (;;) {
-      ssize_t got = ::read(fd_, buf, n);
-      if (got >= 0) return static_cast<std::size_t>(got);
+      ssize_t got = ::read(fd_, buf_.data(), buf_.size());
+      if (got >= 0) return {buf_.data(), static_cast<std::size_t>(got)};
       if (errno == EINTR) continue;
       error = std::strerror(errno);
-      return 0;
+      return {};
     }
   }
 
  private:
+  static constexpr std::size_t kChunk = 64 * 1024;
   int fd_;
+  std::vector<char> buf_;
 };
 
 }  // namespace

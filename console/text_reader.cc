@@ -6,7 +6,11 @@
 namespace console {
 namespace {
 
-constexpr std::size_t kChunk = 64 * 1024;
+// Appends the bytes from `begin` to `end` to `text`, up to kMaxText in all.
+inline void appendRun(std::string& text, const char* begin, const char* end) {
+  std::size_t room = TextReader::kMaxText - std::min(text.size(), TextReader::kMaxText);
+  text.append(begin, std::min<std::size_t>(room, static_cast<std::size_t>(end - begin)));
+}
 
 bool isLineEnd(int c) {
   return c == '\r' || c == '\n';
@@ -14,35 +18,33 @@ bool isLineEnd(int c) {
 
 }  // namespace
 
-TextReader::TextReader(std::unique_ptr<ByteSource> source)
-    : source_(std::move(source)), buf_(kChunk) {}
+TextReader::TextReader(std::unique_ptr<ByteSource> source) : source_(std::move(source)) {}
 
-bool TextReader::fill() {
-  if (pos_ < len_) return true;
+bool TextReader::nextChunk() {
   if (eof_) return false;
-  base_ += len_;
+  base_ += chunk_.size();
   pos_ = 0;
-  len_ = source_->read(buf_.data(), buf_.size(), error_);
-  if (len_ == 0) eof_ = true;
-  return len_ > 0;
+  chunk_ = source_->next(error_);
+  if (chunk_.empty()) eof_ = true;
+  return !chunk_.empty();
 }
 
-int TextReader::peek() {
-  return fill() ? static_cast<unsigned char>(buf_[pos_]) : -1;
+int TextReader::peekNextChunk() {
+  return fill() ? static_cast<unsigned char>(chunk_[pos_]) : -1;
 }
 
 void TextReader::append(std::string& text, int byte) {
   if (text.size() < kMaxText) text.push_back(static_cast<char>(byte));
 }
 
-void TextReader::appendRun(std::string& text, const char* begin, const char* end) {
-  std::size_t room = kMaxText - std::min(text.size(), kMaxText);
-  text.append(begin, std::min<std::size_t>(room, static_cast<std::size_t>(end - begin)));
-}
-
 bool TextReader::atEnd() {
-  for (int c = peek(); c == ' ' || isLineEnd(c); c = peek()) skip();
-  return peek() < 0;
+  do {
+    for (; pos_ < chunk_.size(); ++pos_) {
+      char c = chunk_[pos_];
+      if (c != ' ' && c != '\r' && c != '\n') return false;
+    }
+  } while (fill());
+  return true;
 }
 
 TextReader::Status TextReader::readField(std::string& text) {
@@ -52,8 +54,8 @@ TextReader::Status TextReader::readField(std::string& text) {
     skip();
     // Quoted: everything up to the closing quote, line ends included.
     while (fill()) {
-      const char* begin = buf_.data() + pos_;
-      const char* end = buf_.data() + len_;
+      const char* begin = chunk_.data() + pos_;
+      const char* end = chunk_.data() + chunk_.size();
       const char* quote = static_cast<const char*>(std::memchr(begin, '"', end - begin));
       appendRun(text, begin, quote ? quote : end);
       pos_ += static_cast<std::size_t>((quote ? quote : end) - begin);
@@ -67,8 +69,8 @@ TextReader::Status TextReader::readField(std::string& text) {
     for (int c = peek(); c >= 0 && c != ',' && !isLineEnd(c); c = peek()) skip();
   } else {
     while (fill()) {
-      const char* begin = buf_.data() + pos_;
-      const char* end = buf_.data() + len_;
+      const char* begin = chunk_.data() + pos_;
+      const char* end = chunk_.data() + chunk_.size();
       const char* stop =
           std::find_if(begin, end, [](char ch) { return ch == ',' || ch == '\r' || ch == '\n'; });
       appendRun(text, begin, stop);

@@ -45,17 +45,21 @@ class TextReader {
   std::size_t offset() const { return base_ + pos_; }
 
  private:
-  int peek();  // next byte (0..255), or -1 at the end or on an error
+  // The next byte (0..255), or -1 at the end or on an error.
+  int peek() {
+    return pos_ < chunk_.size() ? static_cast<unsigned char>(chunk_[pos_]) : peekNextChunk();
+  }
+  int peekNextChunk();
   void skip() { ++pos_; }
-  bool fill();
+  // True when a byte is there to read, reading the next chunk if need be.
+  bool fill() { return pos_ < chunk_.size() || nextChunk(); }
+  bool nextChunk();
   void append(std::string& text, int byte);
-  void appendRun(std::string& text, const char* begin, const char* end);
 
   std::unique_ptr<ByteSource> source_;
-  std::vector<char> buf_;
-  std::size_t pos_ = 0;
-  std::size_t len_ = 0;
-  std::size_t base_ = 0;  // offset of buf_[0] in the source
+  std::string_view chunk_;  // the source's bytes being read
+  std::size_t pos_ = 0;     // next byte in chunk_
+  std::size_t base_ = 0;    // offset of chunk_[0] in the source
   bool eof_ = false;
   std::string error_;
 };

@@ -28,16 +28,16 @@ class ChunkedSource : public console::ByteSource {
   ChunkedSource(std::string_view data, std::vector<std::size_t> chunks, std::size_t failAt)
       : data_(data), chunks_(std::move(chunks)), failAt_(failAt) {}
 
-  std::size_t read(char* buf, std::size_t n, std::string& error) override {
+  std::string_view next(std::string& error) override {
     if (pos_ >= failAt_) {
       error = "Input/output error";
-      return 0;
+      return {};
     }
-    std::size_t chunk = chunks_.empty() ? n : chunks_[next_++ % chunks_.size()];
-    std::size_t count = std::min({n, chunk, data_.size() - pos_, failAt_ - pos_});
-    std::memcpy(buf, data_.data() + pos_, count);
+    std::size_t chunk = chunks_.empty() ? data_.size() : chunks_[next_++ % chunks_.size()];
+    std::size_t count = std::min({chunk, data_.size() - pos_, failAt_ - pos_});
+    std::string_view bytes = data_.substr(pos_, count);
     pos_ += count;
-    return count;
+    return bytes;
   }
 
  private:

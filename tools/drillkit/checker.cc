@@ -24,11 +24,10 @@ constexpr std::size_t kClearOfStatus = (kBlockRows - 1) * kSliceWidth;
 bool slurp(const std::string& path, std::string& bytes, std::string& error) {
   std::unique_ptr<console::ByteSource> source = console::openPosixFile(path, error);
   if (!source) return false;
-  char buf[64 * 1024];
   for (;;) {
-    std::size_t got = source->read(buf, sizeof buf, error);
-    if (got == 0) return error.empty();
-    bytes.append(buf, got);
+    std::string_view got = source->next(error);
+    if (got.empty()) return error.empty();
+    bytes.append(got);
   }
 }
 
