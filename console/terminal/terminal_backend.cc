@@ -147,6 +147,7 @@ class TerminalBackend::Impl {
   Screen model_;
   std::optional<Screen> shown_;  // nullopt: the terminal's contents are unknown
   int cursorVisibility_ = -1;
+  bool inputMayWait_ = true;  // false after a read found nothing and no input came since
   std::unique_ptr<TonePlayer> player_;
 };
 
@@ -154,7 +155,9 @@ void TerminalBackend::Impl::start() {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     startUpFailure(program_, "standard input and output must be a terminal");
   }
-  std::setlocale(LC_ALL, "");
+  // Only the character set matters here (glyphs and key input); the other
+  // categories would cost start-up time for nothing.
+  std::setlocale(LC_CTYPE, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   const char* termName = std::getenv("TERM");
   if (!termName || !*termName) startUpFailure(program_, "TERM is not set: unknown terminal type");
@@ -369,7 +372,10 @@ bool TerminalBackend::Impl::terminalGone(short revents) {
 std::string TerminalBackend::Impl::pollKey(double wakeAt) {
   for (;;) {
     wint_t ch = 0;
-    int got = wget_wch(stdscr, &ch);
+    // Reading costs a system call; after a wait that ended for the clock
+    // there is nothing to read.
+    int got = inputMayWait_ ? wget_wch(stdscr, &ch) : ERR;
+    inputMayWait_ = got != ERR;
     if (got == KEY_CODE_YES) {
       if (ch == KEY_RESIZE) {
         shown_.reset();
@@ -399,8 +405,12 @@ std::string TerminalBackend::Impl::pollKey(double wakeAt) {
     if (ready < 0 && errno != EINTR) hangUp();
     // A signal that arrived while the program was not waiting has written to
     // the pipe too, so this wait ends at once and handles it.
-    if (ready < 0 || (fds[1].revents & POLLIN)) handleSignals();
+    if (ready < 0 || (fds[1].revents & POLLIN)) {
+      handleSignals();
+      inputMayWait_ = true;  // a resize queues its own key
+    }
     if (ready > 0 && terminalGone(fds[0].revents)) hangUp();
+    if (fds[0].revents & POLLIN) inputMayWait_ = true;
   }
 }
 
