@@ -113,6 +113,47 @@ class AtTheMenu(TerminalTest):
                 self.assert_tty_restored()
 
 
+class InAGroupRun(TerminalTest):
+    """DRILLB in the middle of group D of Reading Comprehension (key EDCCD)."""
+
+    def setUp(self):
+        super().setUp()
+        self.write("SWITCH", b"D\r\n")
+        self.write("MESS2B7", b"0\r\n")
+        fields = []
+        for q in range(1, 6):
+            fields += [f'"Stem {q}"'.encode()]
+            fields += [f'"({c}) choice {q}{c}"'.encode() for c in "ABCDE"]
+            fields += [f'"Hint {q}"'.encode()]
+            fields += [f'"Why {q}{c}"'.encode() for c in "ABCDE"]
+        self.write("SK2B13", b"\r\n".join(fields) + b"\r\n")
+
+    def test_resize_keeps_the_group_run_where_it_was(self):
+        self.start(PROGRAMS["DRILLB"])
+        self.wait_text(16, 25, "[Esc] Return to Main Menu")
+        self.type("d")
+        self.wait_text(7, 16, "Stem 1")
+        self.type("A")  # wrong: the report waits for a key, nothing ticks
+        before = self.wait_text(24, 16, "Hit any key to continue ... ...")
+        self.assertEqual(before[21][15:25], "(A) Wrong.")
+        self.tmux("resize-window", "-t", "drill", "-x", "60", "-y", "20")
+        self.wait_text(1, 1, "Please make the terminal at least 80 x 24 (now 60 x 20)")
+        self.tmux("resize-window", "-t", "drill", "-x", "80", "-y", "25")
+        self.wait_screen(before)
+        # The run goes on from the same point: the feedback of that answer,
+        # then a second try in which the tried choice stays marked.
+        self.type("x")
+        screen = self.wait_text(24, 16, "Try this question again [Y/N]?  N ")
+        self.assertEqual(screen[9][15:21], "Why 1A")
+        self.type("y")
+        self.wait_text(8, 16, "(A) choice 1A")
+        self.type("E")
+        self.wait_text(22, 16, "(E) Correct!")
+        self.type("x")
+        screen = self.wait_text(16, 16, "CORRECT ANSWER  E :")
+        self.assertEqual(screen[21][15:54], "1 Taken:   0 Right  1 Wrong   Score: 0%")
+
+
 class HostileContent(TerminalTest):
     LINES = [
         b"A\x1b]2;HACKED\x07B",  # window title
