@@ -53,7 +53,7 @@ MemoryBackend& MemoryBackend::then(std::function<void()> check) {
 
 std::string MemoryBackend::pollKey(double wakeAt) {
   ++polls;
-  lastWakeAt = wakeAt;
+  wakeUps.push_back(wakeAt);
   while (!script_.empty() && script_.front().check) {
     std::function<void()> check = std::move(script_.front().check);
     script_.pop_front();

@@ -35,7 +35,6 @@ class MemoryBackend : public Backend {
 
   // --- set-up ---
   void create(const std::string& name, std::string contents) { files_[name] = std::move(contents); }
-  void remove(const std::string& name) { files_.erase(name); }
   // Files are handed to the reader this many bytes at a time.
   void setReadChunk(std::size_t bytes) { readChunk_ = bytes; }
   void setClock(double secondsSinceMidnight) { clock_ = secondsSinceMidnight; }
@@ -59,7 +58,7 @@ class MemoryBackend : public Backend {
   std::optional<std::string> failure;
   int presents = 0;
   int polls = 0;
-  double lastWakeAt = kNoWakeUp;  // the wake-up time of the last poll
+  std::vector<double> wakeUps;  // the wake-up time each poll was given
 
   // --- Backend ---
   void present(const Screen&) override { ++presents; }

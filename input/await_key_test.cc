@@ -67,6 +67,28 @@ TEST_F(AwaitKeyTest, EveryPollUpdatesTheClockEvenWithAKeyWaiting) {
   EXPECT_TRUE(pairAt(2, 68, 8, kHighlight));
 }
 
+// The polls never spin: the first one of an answer wait asks for no wait at
+// all (the display is drawn at once), each later one idles until the next
+// moment the display can change, and the plain waits idle until a key.
+TEST_F(AwaitKeyTest, PollsIdleUntilTheDisplayCanChange) {
+  backend().setClock(36000.25);
+  state.questionNumber = 1;
+  state.questionTime[1] = 25;
+  state.timerStopped = 0;
+  state.barStartTime = 36000.25;
+  keys().wait(0).wait(0.6).press({"A"});
+  ASSERT_EQ(run([] { awaitKey(); }), End::returned);
+  // Marker steps every 25 / 24 s, a half step first; the clock every second.
+  std::vector<double> expected = {36000.25, 36000.25 + 25.0 / 48, 36001.0};
+  ASSERT_EQ(backend().wakeUps.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_NEAR(backend().wakeUps[i], expected[i], 1e-6) << "poll " << i;
+  }
+  keys().press({"x"});
+  run([] { waitForKey(); });
+  EXPECT_EQ(backend().wakeUps.back(), console::kNoWakeUp);
+}
+
 TEST_F(AwaitKeyTest, ADigitInTheNavigationWaitStartsTheNumberEntry) {
   state.inputMode = 1;
   state.questionNumber = 2;
