@@ -253,15 +253,20 @@ class TerminalTest(unittest.TestCase):
         self.fail(f"timed out waiting for {what}; the screen:\n{screen}\nstderr: {self._stderr()}")
 
     def wait_text(self, row, col, text, timeout=TIMEOUT):
-        """Waits until `text` shows at `row`, `col`; returns that screen."""
+        """Waits until `text` shows at `row`, `col` and the screen has settled
+        (a paint can arrive in several writes, so the text may come before
+        the rest of its screen); returns that screen."""
         found = []
 
         def shows():
             screen = self.screen()
-            if screen[row - 1][col - 1 : col - 1 + len(text)] == text:
-                found.append(screen)
-                return True
-            return False
+            if screen[row - 1][col - 1 : col - 1 + len(text)] != text:
+                return False
+            time.sleep(POLL)
+            if self.screen() != screen:
+                return False
+            found.append(screen)
+            return True
 
         self.wait_until(shows, f"{text!r} at row {row}, column {col}", timeout)
         return found[-1]
