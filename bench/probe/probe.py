@@ -50,6 +50,23 @@ def plain_text(raw):
 # --- processes in pseudo-terminals ---------------------------------------------
 
 
+
+def hangup_figures(spawn, ready):
+    """Hang-up exit time and CPU, with SIGHUP at its default and ignored:
+    `spawn(ignore_hangup=...)` starts a session, `ready(s)` brings it to the
+    wait in which its terminal is closed."""
+    figures = {}
+    for label, ignore in (("hangup", False), ("hangup_nohup", True)):
+        s = spawn(ignore_hangup=ignore)
+        ready(s)
+        pump([s], 0.5)
+        exit_ms, cpu_ms = hangup_exit(s)
+        figures[f"{label}_exit_ms"] = exit_ms
+        figures[f"{label}_cpu_ms"] = cpu_ms
+        s.end()
+    return figures
+
+
 class Session:
     """One program on its own pseudo-terminal; its output is read and counted."""
 
@@ -367,14 +384,7 @@ class Drill:
         f.update(prefixed("nav_wait", measure_wait([s], window)))
         f["peak_rss_kb"] = usage(s.pid)["hwm_kb"]
         s.end()
-        for label, ignore in (("hangup", False), ("hangup_nohup", True)):
-            s = self.spawn(ignore_hangup=ignore)
-            self.to_question(s)
-            pump([s], 0.5)
-            exit_ms, cpu_ms = hangup_exit(s)
-            f[f"{label}_exit_ms"] = exit_ms
-            f[f"{label}_cpu_ms"] = cpu_ms
-            s.end()
+        f.update(hangup_figures(self.spawn, self.to_question))
         return f
 
     def ready_all(self, sessions):
@@ -425,14 +435,7 @@ class PeerClock:
         f["key_ms"] = median(samples)
         f["peak_rss_kb"] = usage(s.pid)["hwm_kb"]
         s.end()
-        for label, ignore in (("hangup", False), ("hangup_nohup", True)):
-            s = self.spawn(ignore_hangup=ignore)
-            self.first_frame(s)
-            pump([s], 0.5)
-            exit_ms, cpu_ms = hangup_exit(s)
-            f[f"{label}_exit_ms"] = exit_ms
-            f[f"{label}_cpu_ms"] = cpu_ms
-            s.end()
+        f.update(hangup_figures(self.spawn, self.first_frame))
         return f
 
     def ready_all(self, sessions):
