@@ -159,7 +159,7 @@ class TerminalTest(unittest.TestCase):
         self.work = tempfile.mkdtemp(prefix="drill-terminal-")
         self.addCleanup(shutil.rmtree, self.work, True)
         self.socket = f"drill-{os.getpid()}-{next(_session_ids)}"
-        self.addCleanup(self._kill_server)
+        self.addCleanup(self._kill_server, self.socket)  # this session's, not the last one
 
     # --- set-up ---
     def write(self, name, data):
@@ -216,8 +216,9 @@ class TerminalTest(unittest.TestCase):
             raise AssertionError(f"tmux {' '.join(args)}: {result.stderr.strip()}")
         return result.stdout
 
-    def _kill_server(self):
-        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+    @staticmethod
+    def _kill_server(socket):
+        subprocess.run(["tmux", "-L", socket, "kill-server"], capture_output=True)
 
     def keys(self, *names):
         """Keys by tmux name: "Escape", "Enter", "Left", "C-c"."""
