@@ -82,8 +82,8 @@ std::string Console::readKey(double wakeAt) {
   return backend_.pollKey(wakeAt);
 }
 
-std::string Console::timeOfDay() {
-  long seconds = static_cast<long>(std::floor(clock()));
+std::string timeOfDayText(double reading) {
+  long seconds = static_cast<long>(std::floor(reading));
   seconds = ((seconds % 86400) + 86400) % 86400;
   char text[16];
   std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,

@@ -25,6 +25,9 @@ std::string numberText(double value);
 // optional sign, digits, an optional fraction. 0 when it begins with no number.
 double textToNumber(std::string_view text);
 
+// A clock reading (seconds since midnight) as "hh:mm:ss", 24-hour.
+std::string timeOfDayText(double seconds);
+
 class Console {
  public:
   // `programName` opens every error report ("DRILLB: SWITCH: ...").
@@ -67,7 +70,7 @@ class Console {
   // Seconds since midnight.
   double clock() { return backend_.clock(); }
   // The time of day as "hh:mm:ss", 24-hour, from the same clock.
-  std::string timeOfDay();
+  std::string timeOfDay() { return timeOfDayText(clock()); }
 
   // --- files: one channel, one file at a time ---
   void open(const std::string& name);

@@ -60,7 +60,7 @@ void updateTimerDisplay() {
 
   con().locate(2, 68);
   setHighlightPair();
-  con().print(con().timeOfDay(), false);
+  con().print(console::timeOfDayText(now), false);  // the reading the marker used
   setNormalPair();
   state.timerWakeAt = wakeAt;
 }
