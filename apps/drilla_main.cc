@@ -3,7 +3,7 @@
 #include "console/terminal/terminal_backend.h"
 #include "content/edition.h"
 #include "driver/startup.h"
-#include "driver/state.h"
+#include "state/state.h"
 
 int main() {
   console::terminal::TerminalBackend backend("DRILLA");

@@ -14,10 +14,10 @@
 #include "content/question_file.h"
 #include "content/tables.h"
 #include "driver/startup.h"
-#include "driver/state.h"
 #include "input/timer_bar.h"
 #include "screen/frame.h"
 #include "screen/text_render.h"
+#include "state/state.h"
 
 namespace {
 

@@ -1,64 +1,9 @@
-// The built-in tables of the two programs. DRILLA (Vocabulary, Sentence
-// Completion) and DRILLB (Analogy, Reading Comprehension) are one engine; each
-// program's entry point installs one Edition, which holds its tables and the
-// few places where the two programs differ.
+// The built-in tables of the drill programs: one Edition each.
 #pragma once
 
-#include <array>
-#include <span>
-#include <string>
-#include <string_view>
+#include "state/edition.h"
 
 namespace drill {
-
-// One group of questions. Groups of a program's first section are numbered from
-// 1, those of its second section from 10; the letter shown and typed is the
-// character with code number - offset + 64.
-struct GroupInfo {
-  int number;
-  std::string_view name;  // DRILLB only; empty in DRILLA
-  std::string_view key;   // answer key; question q's answer is letter q
-  int count;              // questions in the group
-  int seconds;            // time allowance per question
-};
-
-// One group menu: `items` lines "[X]   label" from row 4, every other row.
-struct MenuInfo {
-  int items;
-  int groupBase;  // the group number of letter X is code(X) - 64 + groupBase
-  // The fixed label words of each item (DRILLA); empty labels mean the item
-  // shows groupName(i + groupBase) (DRILLB).
-  std::array<std::string_view, 9> labels;
-};
-
-struct Edition {
-  std::string_view program;         // "DRILLA"
-  std::string_view moduleTag;       // "2A": part of every content file name
-  std::string_view questionPrefix;  // "VRB": question files are prefix, tag, group number
-  bool switchIsLine;                // reads the whole first line of SWITCH (else its first field)
-  std::string_view firstSection;    // the letter that selects the first section's title
-  std::string_view secondMenu;      // the letter that selects the second section's menu
-  std::array<std::string_view, 2> sectionTitles;
-  int firstSectionHeaderColumn;  // title bar column on the question screen (else 32)
-  bool namedGroups;              // group label "C. Inference" (else "Group C")
-  int digitEchoBlanks;           // blanks after a digit echoed into the number field
-  int singleQuestionCount;       // the one count of every group (DRILLA), 0 when per group
-  std::array<MenuInfo, 2> menus;
-  std::span<const GroupInfo> groups;
-  // Message shown before question 1: `messageLetters[i]` selects
-  // `messageNumbers[i]`; any other letter selects `messageOther` (0: none).
-  std::array<std::string_view, 2> messageLetters;
-  std::array<int, 2> messageNumbers;
-  int messageOther;
-
-  // The group with `number`, or null.
-  const GroupInfo* group(int number) const;
-  // The message number shown before question 1 for section letter `letter`.
-  int messageFor(std::string_view letter) const;
-  // Content file names: "VRB2A18", "MESS2B10".
-  std::string questionFileName(int groupNumber) const;
-  std::string messageFileName(int messageNumber) const;
-};
 
 const Edition& drillaEdition();
 const Edition& drillbEdition();

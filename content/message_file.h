@@ -1,6 +1,6 @@
 // Message files: "MESS", module tag and message number ("MESS2B10"), holding a
 // page count and nine line fields per page. The pages due before a question
-// are read whole, then shown one after the other, each closed by a key.
+// are read whole before any is shown.
 //
 // The count is read as a number: a fractional count shows the pages of its
 // whole part, a count of 0, a negative count or a text that is no number shows
@@ -10,7 +10,8 @@
 
 namespace drill {
 
-// Shows the message due before the current question, if any, and disarms it.
-void showMessage();
+// Reads the file of message `number` into messageLine and returns the number
+// of pages to show.
+int readMessage(int number);
 
 }  // namespace drill

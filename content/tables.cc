@@ -1,6 +1,6 @@
 #include "content/tables.h"
 
-#include "driver/state.h"
+#include "state/state.h"
 
 namespace drill {
 

@@ -1,9 +1,9 @@
 #include "driver/group_menu.h"
 
-#include "driver/quit.h"
-#include "driver/state.h"
 #include "input/await_key.h"
+#include "input/quit.h"
 #include "screen/frame.h"
+#include "state/state.h"
 
 namespace drill {
 namespace {

@@ -4,14 +4,14 @@
 #include "content/message_file.h"
 #include "content/question_file.h"
 #include "content/tables.h"
-#include "driver/quit.h"
-#include "driver/state.h"
 #include "input/await_key.h"
 #include "input/passed_nav.h"
+#include "input/quit.h"
 #include "input/timer_bar.h"
 #include "judging/judge.h"
 #include "screen/frame.h"
 #include "screen/text_render.h"
+#include "state/state.h"
 
 namespace drill {
 namespace {
@@ -84,13 +84,21 @@ void showEndOfGroup() {
   con().locate(12, 25);
   con().print("End of Group " + groupLetter(), true);
   drawStatusLine();
-  do {
-    showContinuePrompt();
-    waitForKey();
-  } while (state.escapeFlag == 1);
+  waitToContinue();
 }
 
 }  // namespace
+
+void showMessage() {
+  int number = state.messageBefore[state.questionNumber];
+  if (number == 0) return;
+  int pages = readMessage(number);
+  for (int page = 1; page <= pages; ++page) {
+    drawMessagePage(page);
+    waitToContinue();
+  }
+  state.messageBefore[state.questionNumber] = 0;
+}
 
 void runGroup() {
   fillGroupAnswers();

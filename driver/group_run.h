@@ -11,4 +11,8 @@ namespace drill {
 // screen, for the menu to come back.
 void runGroup();
 
+// Shows the message due before the current question, if any, one page at a
+// time, each closed by a key, and disarms it.
+void showMessage();
+
 }  // namespace drill

@@ -3,7 +3,8 @@
 #include "content/tables.h"
 #include "driver/group_menu.h"
 #include "driver/group_run.h"
-#include "driver/state.h"
+#include "screen/colours.h"
+#include "state/state.h"
 
 namespace drill {
 

@@ -14,8 +14,9 @@
 #include "content/edition.h"
 #include "content/message_file.h"
 #include "content/tables.h"
+#include "driver/group_run.h"
 #include "driver/startup.h"
-#include "driver/state.h"
+#include "state/state.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "content/edition.h"
 #include "content/question_file.h"
 #include "content/tables.h"
-#include "driver/state.h"
+#include "state/state.h"
 
 namespace {
 

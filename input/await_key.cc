@@ -1,11 +1,12 @@
 #include "input/await_key.h"
 
 #include "console/keys.h"
-#include "driver/quit.h"
-#include "driver/state.h"
 #include "input/number_entry.h"
+#include "input/quit.h"
 #include "input/timer_bar.h"
+#include "screen/colours.h"
 #include "screen/frame.h"
+#include "state/state.h"
 
 namespace drill {
 namespace {
@@ -83,6 +84,13 @@ void showContinuePrompt() {
   con().locate(24, 16);
   con().print("Hit any key to continue ... ...", false);
   setNormalPair();
+}
+
+void waitToContinue(void (*drawPrompt)()) {
+  do {
+    drawPrompt();
+    waitForKey();
+  } while (state.escapeFlag == 1);
 }
 
 }  // namespace drill

@@ -25,4 +25,8 @@ void waitForKey();
 // The rule of row 23 and "Hit any key to continue ... ..." at row 24, column 16.
 void showContinuePrompt();
 
+// Draws a continue prompt with `drawPrompt` and waits for any key; after a
+// declined quit (which leaves its own prompt on rows 23 and 24) draws it again.
+void waitToContinue(void (*drawPrompt)() = showContinuePrompt);
+
 }  // namespace drill

@@ -1,8 +1,9 @@
 #include "input/number_entry.h"
 
 #include "console/keys.h"
-#include "driver/state.h"
 #include "input/await_key.h"
+#include "screen/colours.h"
+#include "state/state.h"
 
 namespace drill {
 

@@ -1,8 +1,9 @@
 #include "input/passed_nav.h"
 
-#include "driver/state.h"
 #include "input/await_key.h"
 #include "input/number_entry.h"
+#include "screen/colours.h"
+#include "state/state.h"
 
 namespace drill {
 namespace {
@@ -39,15 +40,14 @@ bool goToLastPassed() {
 }
 
 void showNoMorePassed() {
-  do {
+  waitToContinue([] {
     con().locate(24, 1);
     setNormalPair();
     con().print(std::string(80, ' '), false);
     con().locate(24, 16);
     setHighlightPair();
     con().print("No more passed questions.  Hit any key to continue ... ...", false);
-    waitForKey();
-  } while (state.escapeFlag == 1);
+  });
   setNormalPair();
 }
 

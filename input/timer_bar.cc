@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "driver/state.h"
+#include "screen/colours.h"
 #include "screen/frame.h"
+#include "state/state.h"
 
 namespace drill {
 namespace {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iomanip>
 
+#include "screen/colours.h"
 #include "tests/engine_fixture.h"
 
 namespace drill::testing {

@@ -1,11 +1,12 @@
 #include "judging/feedback.h"
 
-#include "driver/quit.h"
-#include "driver/state.h"
 #include "input/await_key.h"
+#include "input/quit.h"
 #include "input/timer_bar.h"
+#include "screen/colours.h"
 #include "screen/frame.h"
 #include "screen/text_render.h"
+#include "state/state.h"
 
 namespace drill {
 namespace {
@@ -22,10 +23,7 @@ void printLetterField(const std::string& letter) {
 Outcome showAnswerFeedback() {
   int q = state.questionNumber;
   drawTimerBar();
-  do {
-    showContinuePrompt();
-    waitForKey();
-  } while (state.escapeFlag == 1);
+  waitToContinue();
   drawQuestionHeader();
   drawQuestionLabel();
   drawQuestionField(1, 2);

@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "driver/state.h"
 #include "judging/feedback.h"
+#include "screen/colours.h"
 #include "screen/frame.h"
+#include "state/state.h"
 
 namespace drill {
 namespace {

@@ -1,6 +1,7 @@
 #include "screen/frame.h"
 
-#include "driver/state.h"
+#include "screen/colours.h"
+#include "state/state.h"
 
 namespace drill {
 

@@ -1,6 +1,8 @@
 #include "screen/text_render.h"
 
-#include "driver/state.h"
+#include "screen/colours.h"
+#include "screen/frame.h"
+#include "state/state.h"
 
 namespace drill {
 namespace {
@@ -124,6 +126,17 @@ void redrawAnswerMark() {
     drawPassLine();
   } else if (given.size() == 1 && given[0] >= 'A' && given[0] <= 'E') {
     drawChoice(given[0] - 63);
+  }
+}
+
+void drawMessagePage(int page) {
+  drawPlainHeader();
+  for (int line = 1; line <= kPageLines; ++line) {
+    state.drawText = state.messageLine[page][line];
+    con().locate(2 * line + 2, 1);
+    drawSlice(1);
+    con().locate(2 * line + 3, 1);
+    drawSlice(2);
   }
 }
 

@@ -26,4 +26,8 @@ void drawPassLine();
 void drawQuestion();
 void redrawAnswerMark();
 
+// Page `page` of the message read last: the plain header, then its nine lines
+// from row 4, every other row.
+void drawMessagePage(int page);
+
 }  // namespace drill

@@ -3,6 +3,7 @@
 // and explanation blocks, and the answer mark redrawn after a key.
 #include "screen/text_render.h"
 
+#include "screen/colours.h"
 #include "tests/engine_fixture.h"
 
 namespace drill::testing {

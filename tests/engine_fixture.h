@@ -14,7 +14,7 @@
 #include "console/console.h"
 #include "console/memory_backend.h"
 #include "content/edition.h"
-#include "driver/state.h"
+#include "state/state.h"
 
 namespace drill::testing {
 

@@ -1,4 +1,4 @@
-#include "driver/state.h"
+#include "state/state.h"
 
 namespace drill {
 namespace {
@@ -26,16 +26,6 @@ void install(const Edition& chosen, console::Console& console) {
 int groupQuestionCount() {
   return state.singleQuestionCount > 0 ? state.singleQuestionCount
                                        : state.questionCount[state.groupNumber];
-}
-
-void setNormalPair() {
-  con().setColours(kBrown, kBlack);
-}
-void setBarPair() {
-  con().setColours(kBlack, kLightCyan);
-}
-void setHighlightPair() {
-  con().setColours(kLightCyan, kBlack);
 }
 
 }  // namespace drill

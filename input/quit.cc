@@ -1,8 +1,9 @@
-#include "driver/quit.h"
+#include "input/quit.h"
 
-#include "driver/state.h"
 #include "input/await_key.h"
+#include "screen/colours.h"
 #include "screen/frame.h"
+#include "state/state.h"
 
 namespace drill {
 

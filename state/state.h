@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "content/edition.h"
+#include "state/edition.h"
 
 namespace drill {
 
@@ -85,13 +85,5 @@ void install(const Edition& edition, console::Console& console);
 
 // The question count of the current group.
 int groupQuestionCount();
-
-// Colour numbers and pairs.
-inline constexpr int kBlack = 0;
-inline constexpr int kBrown = 6;
-inline constexpr int kLightCyan = 11;
-void setNormalPair();     // 6 on 0
-void setBarPair();        // 0 on 11
-void setHighlightPair();  // 11 on 0
 
 }  // namespace drill

@@ -1,4 +1,4 @@
-#include "driver/quit.h"
+#include "input/quit.h"
 
 #include "tests/engine_fixture.h"
 
