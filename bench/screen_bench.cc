@@ -8,7 +8,6 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/memory_backend.h"
 #include "console/terminal/screen_diff.h"
 #include "content/edition.h"
 #include "content/question_file.h"
@@ -18,6 +17,7 @@
 #include "screen/frame.h"
 #include "screen/text_render.h"
 #include "state/state.h"
+#include "tests/support/memory_backend.h"
 
 namespace {
 

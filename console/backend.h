@@ -1,8 +1,31 @@
 // The seam between the drill programs and the platform. Everything that touches
 // the outside world (terminal, keyboard, speaker, clock, files, starting a
 // program, failing) is one of these few primitives; every rule that is only logic
-// over them (print and cursor semantics, the field reader, number forms) lives
-// above the seam in Console, so the terminal build and the tests run the same code.
+// over them (print and cursor semantics, the field reader, number forms, the
+// wording of failure reports) lives above the seam in Console, so the terminal
+// build and the tests run the same code.
+//
+// The contract, from the caller's side:
+// - Threads: one thread, the program's own, calls every member, one call at a
+//   time. A back end may use threads of its own (the tone player does), but
+//   none of them ever calls into the caller.
+// - After present(screen) returns, `screen` is what the user sees (or will see
+//   as soon as the terminal takes the bytes); the caller may change or drop its
+//   screen at once, since the back end keeps its own copy. Nothing else changes
+//   what is shown, except that the back end repaints the same screen after a
+//   resize, a suspend or a too-small terminal.
+// - pollKey() with kNoWakeUp returns only with a key, never "". With a wake-up
+//   time it returns "" no earlier than that time (a poll at that moment misses
+//   nothing) and no later than a moment after it; it never spins.
+// - clock() reads in [0, 86400) and goes back to 0 at local midnight; it never
+//   stops. A wake-up time is taken as the nearest moment with that reading, so
+//   one worked out before midnight (it may then be 86400 or more) still holds
+//   after it.
+// - openFile() never blocks: it opens regular files only and refuses a
+//   directory, FIFO, socket or device at once, with a reason. A source reads
+//   sequentially and never blocks for longer than the file system takes.
+// - startProgram() and fail() end this program: the first by replacing it (it
+//   returns only when that cannot be done), the second with status 1.
 #pragma once
 
 #include <cstddef>
@@ -50,17 +73,18 @@ class Backend {
   // The console's alert sound.
   virtual void beep() = 0;
 
-  // Seconds since local midnight, with fractions.
+  // Seconds since local midnight, with fractions: in [0, 86400).
   virtual double clock() = 0;
 
   // Opens the file `name` in the current directory for reading. On failure
   // returns null and sets `error` to a short reason ("No such file or directory").
   virtual std::unique_ptr<ByteSource> openFile(const std::string& name, std::string& error) = 0;
 
-  // Replaces the running program by `name`. Returns only by throwing (test
-  // back ends); the terminal back end restores the terminal first, and reports
-  // through fail() when the program cannot be started.
-  [[noreturn]] virtual void startProgram(const std::string& name) = 0;
+  // Replaces the running program by `name`, with the terminal handed over as
+  // it is (test back ends throw instead). Returns only when `name` cannot be
+  // started, with the terminal as it was and `error` set to a short reason
+  // ("No such file or directory"); the caller then reports the failure.
+  virtual void startProgram(const std::string& name, std::string& error) = 0;
 
   // Ends the program with `report` (one line: program, file, reason) after
   // restoring the terminal; exit status 1.

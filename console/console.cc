@@ -137,8 +137,9 @@ void Console::close() {
 void Console::startProgram(const std::string& name) {
   close();
   backend_.present(screen_);  // the last screen stays up while the next program starts
-  backend_.startProgram(name);
-  std::abort();  // a back end's startProgram() never returns
+  std::string error;
+  backend_.startProgram(name, error);
+  fail(name, "cannot start: " + error);
 }
 
 void Console::fail(const std::string& subject, const std::string& reason) {

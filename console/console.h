@@ -80,6 +80,8 @@ class Console {
   void close();
 
   // --- program start and failure ---
+  // Replaces this program by `name`; when that cannot be done, ends with
+  // "<program>: <name>: cannot start: <reason>".
   [[noreturn]] void startProgram(const std::string& name);
   // Ends the program with "<program>: <subject>: <reason>".
   [[noreturn]] void fail(const std::string& subject, const std::string& reason);

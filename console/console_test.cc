@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_backend.h"
+#include "tests/support/memory_backend.h"
 
 namespace console {
 namespace {

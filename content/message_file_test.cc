@@ -4,7 +4,7 @@
 #include "content/message_file.h"
 
 #include "driver/group_run.h"
-#include "tests/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace drill::testing {
 namespace {

@@ -3,7 +3,7 @@
 // empty, long and short files.
 #include "content/question_file.h"
 
-#include "tests/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace drill::testing {
 namespace {

@@ -1,6 +1,6 @@
 #include "driver/group_run.h"
 
-#include "tests/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace drill::testing {
 namespace {

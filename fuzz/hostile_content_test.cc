@@ -20,7 +20,8 @@
 #include "content/tables.h"
 #include "driver/group_run.h"
 #include "driver/startup.h"
-#include "tests/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace drill::testing {
 namespace {
@@ -50,16 +51,6 @@ class DiskBackend : public console::MemoryBackend {
 
 class HostileContentTest : public EngineTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/hostile_content_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
-    std::filesystem::remove_all(dir_);
-  }
-
   // The DRILLB question screen of group 13 (five questions) at the answer wait,
   // with `stem` as the stem and `choice` as choice A of question 1.
   console::Screen questionScreen(const std::string& stem, const std::string& choice) {
@@ -92,7 +83,7 @@ class HostileContentTest : public EngineTest {
 
   // Runs `body` on a DRILLB console whose files are those of the scratch folder.
   End runOnDisk(const std::function<void()>& body, std::string* report) {
-    DiskBackend disk(dir_);
+    DiskBackend disk(dir_.path());
     console::Console console(disk, "DRILLB");
     install(drillbEdition(), console);
     fillContentTables();
@@ -109,7 +100,7 @@ class HostileContentTest : public EngineTest {
     return end;
   }
 
-  std::filesystem::path dir_;
+  ScratchFolder dir_;
 };
 
 // Cells of `got` that differ from `want`, as "row:col" items.
@@ -180,20 +171,31 @@ TEST_F(HostileContentTest, FilesOfTheWrongKindAreRefusedWithoutWaiting) {
   ::close(writer);
 }
 
-TEST_F(HostileContentTest, UnreadableFileIsReported) {
-  if (geteuid() == 0) GTEST_SKIP() << "running as root: permission checks do not apply";
-  std::ofstream(dir_ / "MESS2B10") << "0\r\n";
-  std::filesystem::permissions(dir_ / "MESS2B10", std::filesystem::perms::none);
-  std::string report;
-  EXPECT_EQ(runOnDisk(
-                [] {
-                  state.questionNumber = 1;
-                  state.messageBefore[1] = 10;
-                  showMessage();
-                },
-                &report),
-            End::failed);
-  EXPECT_EQ(report, "DRILLB: MESS2B10: cannot open: Permission denied");
+// A read that fails part way (a disk error, a file on a vanished network
+// share) ends the program with a report naming the file, wherever it comes.
+TEST_F(HostileContentTest, ReadErrorsAreReported) {
+  struct Case {
+    std::string file;
+    std::size_t byte;
+    std::function<void()> body;
+  };
+  const std::string questions = questionFile(5, plainField);
+  for (const Case& c :
+       {Case{"SWITCH", 0, [] { startUp(); }}, Case{"MESS2B7", 1, [] { showMessage(); }},
+        Case{"SK2B13", questions.size() / 2, [] { loadQuestionFile(); }},
+        Case{"SK2B13", questions.size() - 3, [] { loadQuestionFile(); }}}) {
+    SCOPED_TRACE(c.file + " at byte " + std::to_string(c.byte));
+    use(drillbEdition());
+    enterGroup("D", 13);
+    state.questionNumber = 1;
+    state.messageBefore[1] = 7;
+    backend().create("MESS2B7", "1\r\n");
+    backend().create("SK2B13", questions);
+    backend().failReadAt(c.file, c.byte, "Input/output error");
+    EXPECT_EQ(run(c.body), End::failed);
+    EXPECT_EQ(backend().failure.value_or(""),
+              "DRILLB: " + c.file + ": cannot read: Input/output error");
+  }
 }
 
 TEST_F(HostileContentTest, BrokenQuestionFiles) {

@@ -10,13 +10,13 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/memory_backend.h"
 #include "content/edition.h"
 #include "content/message_file.h"
 #include "content/tables.h"
 #include "driver/group_run.h"
 #include "driver/startup.h"
 #include "state/state.h"
+#include "tests/support/memory_backend.h"
 
 namespace {
 

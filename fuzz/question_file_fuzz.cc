@@ -8,11 +8,11 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/memory_backend.h"
 #include "content/edition.h"
 #include "content/question_file.h"
 #include "content/tables.h"
 #include "state/state.h"
+#include "tests/support/memory_backend.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "input/await_key.h"
 
 #include "console/keys.h"
-#include "tests/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace drill::testing {
 namespace {

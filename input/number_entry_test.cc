@@ -4,7 +4,7 @@
 #include "input/number_entry.h"
 
 #include "input/await_key.h"
-#include "tests/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace drill::testing {
 namespace {

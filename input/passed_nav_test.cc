@@ -3,7 +3,7 @@
 // there is none in that direction.
 #include "input/passed_nav.h"
 
-#include "tests/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace drill::testing {
 namespace {

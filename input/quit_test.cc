@@ -1,6 +1,6 @@
 #include "input/quit.h"
 
-#include "tests/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace drill::testing {
 namespace {
@@ -51,6 +51,18 @@ TEST_F(QuitTest, NoAndEnterReturnOtherKeysClick) {
     EXPECT_EQ(text(24, 16, 28), "Quit to main menu [Y/N]?  N ") << "left for the caller to redraw";
     EXPECT_FALSE(backend().started);
   }
+}
+
+// LOBBY missing (or not executable) when the user quits: the report names it
+// and the reason, after the wait message was shown.
+TEST_F(QuitTest, LobbyThatCannotStartEndsTheProgramWithAReport) {
+  backend().failStart("LOBBY", "No such file or directory");
+  keys().press({"y"});
+  EXPECT_EQ(ask(), End::failed);
+  EXPECT_EQ(backend().failure.value_or(""),
+            "DRILLB: LOBBY: cannot start: No such file or directory");
+  EXPECT_FALSE(backend().started);
+  EXPECT_EQ(snapshot(), "12|                   One moment, please ... ...\n");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <iomanip>
 
 #include "screen/colours.h"
-#include "tests/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace drill::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include "judging/feedback.h"
 
 #include "driver/group_run.h"
-#include "tests/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace drill::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include "screen/text_render.h"
 
 #include "screen/colours.h"
-#include "tests/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace drill::testing {
 namespace {

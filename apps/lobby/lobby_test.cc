@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "console/memory_backend.h"
+#include "tests/support/memory_backend.h"
 
 namespace lobby {
 namespace {

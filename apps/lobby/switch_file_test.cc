@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/scratch_folder.h"
+
 namespace lobby {
 namespace {
 
@@ -14,11 +16,6 @@ namespace fs = std::filesystem;
 
 class SwitchFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/switch_file_XXXXXX";
-    dir_ = ::mkdtemp(pattern);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -26,7 +23,8 @@ class SwitchFileTest : public testing::Test {
     return text.str();
   }
   int entries() { return static_cast<int>(std::distance(fs::directory_iterator(dir_), {})); }
-  fs::path dir_;
+  drill::testing::ScratchFolder scratch_;
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(SwitchFileTest, ReplacesTheWholeFileAndLeavesNothingElse) {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/scratch_folder.h"
+
 namespace console::terminal {
 namespace {
 
@@ -17,18 +19,16 @@ namespace fs = std::filesystem;
 class ProgramPath : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/program_path_XXXXXX";
-    root_ = ::mkdtemp(pattern);
     for (const char* dir : {"own", "bin1", "bin2"}) fs::create_directory(root_ / dir);
   }
-  void TearDown() override { fs::remove_all(root_); }
   std::string dir(const char* name) { return (root_ / name).string(); }
   void makeFile(const char* folder, mode_t mode) {
     std::string path = dir(folder) + "/LOBBY";
     std::ofstream(path) << "#!/bin/sh\n";
     ::chmod(path.c_str(), mode);
   }
-  fs::path root_;
+  drill::testing::ScratchFolder scratch_;
+  const fs::path root_ = scratch_.path();
 };
 
 TEST_F(ProgramPath, OwnFolderComesBeforePath) {

@@ -116,7 +116,7 @@ class TerminalBackend::Impl {
   void start();
   void present(const Screen& screen);
   std::string pollKey(double wakeAt);
-  [[noreturn]] void startProgram(const std::string& name);
+  void startProgram(const std::string& name, std::string& error);
   [[noreturn]] void fail(const std::string& report);
   void tone(double hz, double ticks) {
     if (!player_) player_ = makeTonePlayer();
@@ -414,11 +414,11 @@ std::string TerminalBackend::Impl::pollKey(double wakeAt) {
   }
 }
 
-void TerminalBackend::Impl::startProgram(const std::string& name) {
+void TerminalBackend::Impl::startProgram(const std::string& name, std::string& error) {
   const char* path = std::getenv("PATH");
-  int error = 0;
+  int code = 0;
   std::string found =
-      findProgram(name, ownFolder(), path ? path : "/usr/local/bin:/usr/bin:/bin", error);
+      findProgram(name, ownFolder(), path ? path : "/usr/local/bin:/usr/bin:/bin", code);
   if (!found.empty()) {
     // The tty modes go back to the shell's, but the screen stays: the next
     // program paints over it without the shell's screen showing in between.
@@ -426,10 +426,10 @@ void TerminalBackend::Impl::startProgram(const std::string& name) {
     std::fflush(stdout);
     char* argv[] = {const_cast<char*>(name.c_str()), nullptr};
     ::execv(found.c_str(), argv);
-    error = errno;
+    code = errno;
     reset_prog_mode();
   }
-  fail(program_ + ": " + name + ": cannot start: " + std::strerror(error));
+  error = std::strerror(code);
 }
 
 void TerminalBackend::Impl::fail(const std::string& report) {
@@ -464,8 +464,8 @@ double TerminalBackend::clock() {
 std::unique_ptr<ByteSource> TerminalBackend::openFile(const std::string& name, std::string& error) {
   return openPosixFile(name, error);
 }
-void TerminalBackend::startProgram(const std::string& name) {
-  impl_->startProgram(name);
+void TerminalBackend::startProgram(const std::string& name, std::string& error) {
+  impl_->startProgram(name, error);
 }
 void TerminalBackend::fail(const std::string& report) {
   impl_->fail(report);

@@ -30,7 +30,7 @@ class TerminalBackend : public Backend {
   // Looks `name` up in the running program's own folder, then on PATH, and
   // executes it with no arguments in this process, the tty modes restored but
   // the screen left as it is, so the next program takes over without a flash.
-  [[noreturn]] void startProgram(const std::string& name) override;
+  void startProgram(const std::string& name, std::string& error) override;
   [[noreturn]] void fail(const std::string& report) override;
 
  private:

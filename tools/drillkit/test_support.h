@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "gtest/gtest.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/drillkit/content_name.h"
 
 namespace drillkit::testing {
@@ -57,18 +58,6 @@ inline std::string replaceLine(const std::string& source, int line,
 
 class ScratchDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    dir_ = std::filesystem::temp_directory_path() / ("drillkit-test-" + name);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   std::string write(const std::string& name, std::string_view bytes) const {
     std::filesystem::create_directories(std::filesystem::path(path(name)).parent_path());
@@ -76,7 +65,8 @@ class ScratchDir : public ::testing::Test {
     return path(name);
   }
 
-  std::filesystem::path dir_;
+  drill::testing::ScratchFolder scratch_;
+  const std::filesystem::path dir_ = scratch_.path();
 };
 
 }  // namespace drillkit::testing

@@ -1,8 +1,15 @@
 // The in-memory back end the tests run the engine on: files by name, a script
 // of keys and clock advances, a clock that moves only when the script says so,
-// and logs of what the engine did (tones, beeps, files opened, the program
-// started, the failure reported). Starting a program, failing, and running out
-// of script never return: each throws its own type, which the test catches.
+// faults on demand (a read error at a byte of a file, a program that cannot be
+// started), and logs of what the engine did (tones, beeps, files opened, the
+// program started, the failure reported). Starting a program, failing, and
+// running out of script never return: each throws its own type, which the test
+// catches.
+//
+// It keeps the caller's side of the Backend contract as the terminal does: a
+// poll with no wake-up time returns only with a key, and a scripted wait stops
+// at every wake-up time on the way, so the engine polls and redraws as often
+// as on the terminal.
 #pragma once
 
 #include <deque>
@@ -39,12 +46,20 @@ class MemoryBackend : public Backend {
   void setReadChunk(std::size_t bytes) { readChunk_ = bytes; }
   void setClock(double secondsSinceMidnight) { clock_ = secondsSinceMidnight; }
 
-  // --- the script, consumed one step per key poll ---
+  // --- faults ---
+  // Reading `name` hands out its first `byte` bytes, then fails with `reason`.
+  void failReadAt(const std::string& name, std::size_t byte, std::string reason);
+  // Starting `name` fails with `reason` (the program is not there, not
+  // executable, ...).
+  void failStart(const std::string& name, std::string reason);
+
+  // --- the script, consumed as the engine polls ---
   // Keys by name (console::keys::byName): "A", "Enter", "Left", "Escape".
   MemoryBackend& press(std::initializer_list<std::string_view> names);
-  // A raw key string, for keys without a name.
-  MemoryBackend& pressRaw(std::string key);
-  // A poll that finds no key after the clock has moved on by `seconds`.
+  // `seconds` pass with no key. A poll in that time returns "" at its wake-up
+  // time; a poll with no wake-up time, or one that would wake later, lets all
+  // of it pass and goes on with the next step. wait(0) is one poll that finds
+  // no key.
   MemoryBackend& wait(double seconds);
   // Runs `check` when the script reaches it, before the next step.
   MemoryBackend& then(std::function<void()> check);
@@ -67,7 +82,7 @@ class MemoryBackend : public Backend {
   void beep() override { ++beeps; }
   double clock() override { return clock_; }
   std::unique_ptr<ByteSource> openFile(const std::string& name, std::string& error) override;
-  [[noreturn]] void startProgram(const std::string& name) override;
+  void startProgram(const std::string& name, std::string& error) override;
   [[noreturn]] void fail(const std::string& report) override;
 
  private:
@@ -76,8 +91,16 @@ class MemoryBackend : public Backend {
     double advance = 0;
     std::function<void()> check;
   };
+  struct ReadFault {
+    std::size_t byte;
+    std::string reason;
+  };
+
+  void advanceClock(double seconds);
 
   std::map<std::string, std::string> files_;
+  std::map<std::string, ReadFault> readFaults_;
+  std::map<std::string, std::string> startFaults_;
   std::deque<Step> script_;
   std::size_t readChunk_ = 4096;
   double clock_ = 10 * 3600;  // 10:00:00

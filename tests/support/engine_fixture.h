@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/memory_backend.h"
 #include "content/edition.h"
 #include "state/state.h"
+#include "tests/support/memory_backend.h"
 
 namespace drill::testing {
 
