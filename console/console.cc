@@ -91,11 +91,12 @@ std::string timeOfDayText(double reading) {
   return text;
 }
 
-void Console::open(const std::string& name) {
+void Console::open(const std::string& name, std::string_view advice) {
   if (file_) fail(name, "opened while " + fileName_ + " is still open");
   std::string error;
   std::unique_ptr<ByteSource> source = backend_.openFile(name, error);
-  if (!source) fail(name, "cannot open: " + error);
+  if (!source)
+    fail(name, "cannot open: " + error + (advice.empty() ? "" : ". ") + std::string(advice));
   fileName_ = name;
   file_ = std::make_unique<TextReader>(std::move(source));
 }

@@ -73,7 +73,9 @@ class Console {
   std::string timeOfDay() { return timeOfDayText(clock()); }
 
   // --- files: one channel, one file at a time ---
-  void open(const std::string& name);
+  // A file that cannot be opened ends the program; `advice`, when given, is
+  // added to that report.
+  void open(const std::string& name, std::string_view advice = {});
   bool endOfFile();
   std::string readField();
   std::string readLine();

@@ -10,7 +10,10 @@ namespace drill {
 
 void startUp() {
   setNormalPair();
-  con().open("SWITCH");
+  // Without SWITCH the program was not started from the menu.
+  con().open("SWITCH",
+             "The drills are started from their menu: run drill, or LOBBY in a folder of content "
+             "files.");
   state.sectionLetter = edition().switchIsLine ? con().readLine() : con().readField();
   con().close();
   state.blank10 = std::string(10, ' ');

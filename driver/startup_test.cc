@@ -63,9 +63,11 @@ TEST_F(StartupTest, UnusableSwitchStopsBeforeAnyMenu) {
   };
   for (const Case& c : {
            Case{&drillbEdition(), nullptr,
-                "DRILLB: SWITCH: cannot open: No such file or directory"},
+                "DRILLB: SWITCH: cannot open: No such file or directory. The drills are started "
+                "from their menu: run drill, or LOBBY in a folder of content files."},
            Case{&drillaEdition(), nullptr,
-                "DRILLA: SWITCH: cannot open: No such file or directory"},
+                "DRILLA: SWITCH: cannot open: No such file or directory. The drills are started "
+                "from their menu: run drill, or LOBBY in a folder of content files."},
            Case{&drillbEdition(), "",
                 "DRILLB: SWITCH: the file ends before all its fields are read"},
            Case{&drillbEdition(), " \r\n\r\n",

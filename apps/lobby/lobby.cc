@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "content/edition.h"
+
 namespace lobby {
 namespace {
 
@@ -13,15 +15,22 @@ constexpr int kLightCyan = 11;
 struct Section {
   char letter;
   std::string_view label;
-  std::string_view program;
+  const drill::Edition& (*edition)();
 };
 
 constexpr std::array<Section, 4> kSections = {{
-    {'A', "Vocabulary", "DRILLA"},
-    {'B', "Sentence Completion", "DRILLA"},
-    {'C', "Analogy", "DRILLB"},
-    {'D', "Reading Comprehension", "DRILLB"},
+    {'A', "Vocabulary", drill::drillaEdition},
+    {'B', "Sentence Completion", drill::drillaEdition},
+    {'C', "Analogy", drill::drillbEdition},
+    {'D', "Reading Comprehension", drill::drillbEdition},
 }};
+
+const Section* findSection(char letter) {
+  for (const Section& section : kSections) {
+    if (section.letter == letter) return &section;
+  }
+  return nullptr;
+}
 
 constexpr int kFirstItemRow = 4;
 constexpr int kItemColumn = 25;
@@ -78,8 +87,21 @@ bool confirmLeave(console::Console& con) {
   }
 }
 
-[[noreturn]] void start(console::Console& con, const Section& section,
+// Ends the program when the drill would not find all of the section's files.
+void checkFolder(console::Console& con, const Section& section, const Folder& folder) {
+  std::string missing;
+  for (const std::string& name : sectionFiles(section.letter)) {
+    if (!folder.holds(name)) missing += (missing.empty() ? "" : ", ") + name;
+  }
+  if (missing.empty()) return;
+  con.fail(folder.path, "cannot start " + std::string(section.label) + ": missing " + missing +
+                            ". Start the drills with drill, or with LOBBY in a folder of content "
+                            "files.");
+}
+
+[[noreturn]] void start(console::Console& con, const Section& section, const Folder& folder,
                         const SwitchWriter& writeSwitch) {
+  checkFolder(con, section, folder);
   std::string error;
   if (!writeSwitch(std::string(1, section.letter) + "\r\n", error)) {
     con.fail("SWITCH", "cannot write: " + error);
@@ -88,12 +110,28 @@ bool confirmLeave(console::Console& con) {
   con.clearScreen();
   con.locate(12, 20);
   con.print("One moment, please ... ...", true);
-  con.startProgram(std::string(section.program));
+  con.startProgram(std::string(section.edition().program));
 }
 
 }  // namespace
 
-void runLobby(console::Console& con, const SwitchWriter& writeSwitch) {
+std::vector<std::string> sectionFiles(char letter) {
+  const Section* section = findSection(letter);
+  if (!section) return {};
+  const drill::Edition& edition = section->edition();
+  std::string letterText(1, letter);
+  const drill::MenuInfo& menu = edition.menus[letterText == edition.secondMenu ? 1 : 0];
+  std::vector<std::string> files;
+  for (int item = 1; item <= menu.items; ++item) {
+    files.push_back(edition.questionFileName(menu.groupBase + item));
+  }
+  if (int message = edition.messageFor(letterText)) {
+    files.push_back(edition.messageFileName(message));
+  }
+  return files;
+}
+
+void runLobby(console::Console& con, const Folder& folder, const SwitchWriter& writeSwitch) {
   drawMenu(con);
   for (;;) {
     std::string key = con.readKey();
@@ -104,15 +142,12 @@ void runLobby(console::Console& con, const SwitchWriter& writeSwitch) {
     }
     char letter = key.size() == 1 ? key[0] : '\0';
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    const Section* chosen = nullptr;
-    for (const Section& section : kSections) {
-      if (section.letter == letter) chosen = &section;
-    }
+    const Section* chosen = findSection(letter);
     if (!chosen) {
       click(con);
       continue;
     }
-    start(con, *chosen, writeSwitch);
+    start(con, *chosen, folder, writeSwitch);
   }
 }
 

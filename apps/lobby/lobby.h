@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 
@@ -15,8 +16,23 @@ namespace lobby {
 // Writes the hand-off file's `contents`; false with `error` set on failure.
 using SwitchWriter = std::function<bool(const std::string& contents, std::string& error)>;
 
+// The folder LOBBY runs in, where the drills will look for their content
+// files: its path, for reports, and whether it holds the content file `name`.
+struct Folder {
+  std::string path;
+  std::function<bool(const std::string& name)> holds;
+};
+
+// The content files the drill serving section `letter` (A to D) opens for that
+// section: the question file of each of its groups, then its message file.
+// Empty for any other letter.
+std::vector<std::string> sectionFiles(char letter);
+
 // Shows the menu and serves it until the user leaves (returns) or chooses a
 // section (writes the hand-off file and starts the drill; does not return).
-void runLobby(console::Console& console, const SwitchWriter& writeSwitch);
+// A section whose content files are not all in `folder` is not started: the
+// program ends with a report naming the folder and the missing files, and
+// writes nothing.
+void runLobby(console::Console& console, const Folder& folder, const SwitchWriter& writeSwitch);
 
 }  // namespace lobby

@@ -1,13 +1,64 @@
-// LOBBY on the terminal: the menu that starts the drill programs.
+// LOBBY on the terminal: the menu that starts the drill programs. It runs in a
+// folder of content files (the launcher `drill` sets one up per user).
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string_view>
+
 #include "apps/lobby/lobby.h"
 #include "apps/lobby/switch_file.h"
 #include "console/console.h"
 #include "console/terminal/terminal_backend.h"
+#include "drill/version.h"
 
-int main() {
+namespace {
+
+constexpr const char* kHelp = R"(usage: LOBBY [--help | --version]
+
+The menu of the verbal drills: choose a section (A to D) and LOBBY starts the
+drill that serves it, DRILLA or DRILLB, which come back to this menu when you
+quit. LOBBY and the drills work in the current folder: it must hold the
+content files, and LOBBY leaves the chosen section in the file SWITCH there.
+
+Most people start the drills with `drill`, which runs LOBBY in a folder of
+their own linked to the installed content files. See drill(1).
+)";
+
+// True when `name` is a regular file in the current folder that can be read.
+bool holdsReadable(const std::string& name) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(name, error) && access(name.c_str(), R_OK) == 0;
+}
+
+std::string currentFolder() {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::current_path(error);
+  return error ? std::string("the current folder") : path.string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    std::string_view arg = argv[1];
+    if (argc == 2 && (arg == "--help" || arg == "-h")) {
+      std::cout << kHelp;
+      return 0;
+    }
+    if (argc == 2 && arg == "--version") {
+      std::cout << "LOBBY (verbal drills) " << drill::kProjectVersion << "\n";
+      return 0;
+    }
+    std::cerr << "LOBBY: unknown argument '" << arg << "'\nTry 'LOBBY --help'.\n";
+    return 2;
+  }
   console::terminal::TerminalBackend backend("LOBBY");
   console::Console console(backend, "LOBBY");
-  lobby::runLobby(console, [](const std::string& contents, std::string& error) {
+  lobby::Folder folder{currentFolder(), holdsReadable};
+  lobby::runLobby(console, folder, [](const std::string& contents, std::string& error) {
     return lobby::replaceFile("SWITCH", contents, error);
   });
   return 0;  // the back end gives the terminal back as it goes

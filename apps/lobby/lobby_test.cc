@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "tests/support/memory_backend.h"
@@ -17,7 +18,8 @@ class LobbyTest : public testing::Test {
   // Runs the menu until it leaves, starts a program, fails or runs out of keys.
   void run() {
     try {
-      runLobby(con_, [this](const std::string& contents, std::string& error) {
+      Folder folder{"/play", [this](const std::string& name) { return !absent_.contains(name); }};
+      runLobby(con_, folder, [this](const std::string& contents, std::string& error) {
         if (writeError_) {
           error = *writeError_;
           return false;
@@ -37,6 +39,7 @@ class LobbyTest : public testing::Test {
   console::Console con_{backend_, "LOBBY"};
   std::optional<std::string> written_;
   std::optional<std::string> writeError_;
+  std::set<std::string> absent_;  // content files the folder lacks
   bool left_ = false;
 };
 
@@ -104,6 +107,30 @@ TEST_F(LobbyTest, UnwritableSwitchIsReported) {
   backend_.press({"C"});
   run();
   EXPECT_EQ(backend_.failure, "LOBBY: SWITCH: cannot write: Permission denied");
+  EXPECT_FALSE(backend_.started);
+}
+
+TEST(SectionFilesTest, AreTheFilesItsDrillOpens) {
+  using Files = std::vector<std::string>;
+  EXPECT_EQ(sectionFiles('A'), (Files{"VRB2A1", "VRB2A2", "VRB2A3", "VRB2A4", "VRB2A5", "VRB2A6",
+                                      "VRB2A7", "VRB2A8", "VRB2A9", "MESS2A6"}));
+  EXPECT_EQ(sectionFiles('B'), (Files{"VRB2A10", "VRB2A11", "VRB2A12", "VRB2A13", "VRB2A14",
+                                      "VRB2A15", "VRB2A16", "VRB2A17", "VRB2A18", "MESS2A5"}));
+  EXPECT_EQ(sectionFiles('C'),
+            (Files{"SK2B1", "SK2B2", "SK2B3", "SK2B4", "SK2B5", "SK2B6", "SK2B7", "MESS2B10"}));
+  EXPECT_EQ(sectionFiles('D'),
+            (Files{"SK2B10", "SK2B11", "SK2B12", "SK2B13", "SK2B14", "SK2B15", "MESS2B7"}));
+  EXPECT_TRUE(sectionFiles('E').empty());
+}
+
+TEST_F(LobbyTest, SectionWithMissingFilesIsNotStarted) {
+  absent_ = {"SK2B12", "MESS2B7", "VRB2A1"};  // VRB2A1 belongs to another section
+  backend_.press({"d"});
+  run();
+  EXPECT_EQ(backend_.failure,
+            "LOBBY: /play: cannot start Reading Comprehension: missing SK2B12, MESS2B7. Start the "
+            "drills with drill, or with LOBBY in a folder of content files.");
+  EXPECT_FALSE(written_);
   EXPECT_FALSE(backend_.started);
 }
 

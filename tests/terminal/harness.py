@@ -40,7 +40,7 @@ set -m
 cd {work}
 stty -g > tty.before
 {prelude}
-/bin/sh -c 'echo $$ > pid; PATH=$1 exec "$0"' {program} "$PROGRAM_PATH" 2> stderr
+/bin/sh -c 'echo $$ > pid; p=$1; shift; PATH=$p exec "$0" "$@"' {program} "$PROGRAM_PATH" {args} 2> stderr
 status=$?
 while [ $status -eq 148 ]; do
   stty -g > tty.suspended
@@ -133,6 +133,22 @@ def parse_coloured_capture(text):
     return rows
 
 
+def session_members(sid):
+    """The processes of session `sid` (a pane's processes are one session)."""
+    members = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except (FileNotFoundError, ProcessLookupError, IndexError):
+            continue
+        if int(fields[3]) == sid and fields[0] != "Z":
+            members.append(int(entry))
+    return members
+
+
 def cpu_ticks(pid):
     """User plus system CPU clock ticks of process `pid`, or None when it is gone."""
     try:
@@ -157,9 +173,28 @@ class TerminalTest(unittest.TestCase):
     def fresh_session(self):
         """A new scratch folder and tmux server, for one case of a table."""
         self.work = tempfile.mkdtemp(prefix="drill-terminal-")
-        self.addCleanup(shutil.rmtree, self.work, True)
         self.socket = f"drill-{os.getpid()}-{next(_session_ids)}"
-        self.addCleanup(self._kill_server, self.socket)  # this session's, not the last one
+        self.pane = [None]  # the pane's first process, once started
+        # This session's, not the last one's.
+        self.addCleanup(self._end_session, self.socket, self.pane, self.work)
+
+    @staticmethod
+    def _end_session(socket, pane, work):
+        """Ends everything the session's pane runs, then the server, then removes
+        the scratch folder. The pane's processes go first and are waited for: one
+        that ignores hang-ups outlives the server, and the pane's script must not
+        write into the folder while it is being removed."""
+        if pane[0] is not None:
+            deadline = time.monotonic() + TIMEOUT
+            while (members := session_members(pane[0])) and time.monotonic() < deadline:
+                for pid in members:
+                    try:
+                        os.kill(pid, 9)
+                    except ProcessLookupError:
+                        pass
+                time.sleep(POLL)
+        subprocess.run(["tmux", "-L", socket, "kill-server"], capture_output=True)
+        shutil.rmtree(work, True)
 
     # --- set-up ---
     def write(self, name, data):
@@ -173,9 +208,9 @@ class TerminalTest(unittest.TestCase):
         with open(os.path.join(self.work, name), "rb") as f:
             return f.read()
 
-    def start(self, program, term="tmux-256color", lang="C.UTF-8", path=None, prelude=""):
-        """Runs `program` (a path) in the pane and waits until it has started;
-        `path` is the PATH the program sees."""
+    def start(self, program, term="tmux-256color", lang="C.UTF-8", path=None, prelude="", args=()):
+        """Runs `program` (a path) with `args` in the pane and waits until it
+        has started; `path` is the PATH the program sees."""
         env = {
             "TERM": term,
             "LANG": lang,
@@ -190,12 +225,14 @@ class TerminalTest(unittest.TestCase):
             work=shlex.quote(self.work),
             prelude=exports + "\nunset LC_ALL LC_CTYPE\n" + prelude,
             program=shlex.quote(program),
+            args=" ".join(shlex.quote(arg) for arg in args),
         )
         self.write("run.sh", script.encode())
         self.tmux(
             "new-session", "-d", "-x", str(COLS), "-y", str(ROWS), "-s", "drill",
             "exec bash " + shlex.quote(os.path.join(self.work, "run.sh")),
         )
+        self.pane[0] = int(self.tmux("display-message", "-p", "-t", "drill", "#{pane_pid}"))
         self.tmux("set-option", "-g", "window-size", "manual")
         self.wait_until(lambda: self.written("pid"), "the program to start")
         self.addCleanup(self._end_program, self.pid())
@@ -215,10 +252,6 @@ class TerminalTest(unittest.TestCase):
         if check and result.returncode != 0:
             raise AssertionError(f"tmux {' '.join(args)}: {result.stderr.strip()}")
         return result.stdout
-
-    @staticmethod
-    def _kill_server(socket):
-        subprocess.run(["tmux", "-L", socket, "kill-server"], capture_output=True)
 
     def keys(self, *names):
         """Keys by tmux name: "Escape", "Enter", "Left", "C-c"."""

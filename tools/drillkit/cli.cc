@@ -1,5 +1,9 @@
 #include "tools/drillkit/cli.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "drill/version.h"
 #include "tools/drillkit/builder.h"
 #include "tools/drillkit/checker.h"
 
@@ -26,7 +30,25 @@ check   Lints the content files in DIR (default: the current folder) against
 
 Diagnostics are printed as FILE:LINE:COL: error: ... or warning: ...
 Exit status: 0 no errors (warnings allowed), 1 errors, 2 bad usage.
+drillkit --version prints the version.
 )";
+
+// Where the authoring guide and the courseware format are: beside the folder
+// of the running drillkit when it is an installed one.
+std::string documentsText() {
+  std::error_code error;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  std::filesystem::path docs = (exe.parent_path() / drill::kDocDirFromBinDir).lexically_normal();
+  bool installed = !error && std::filesystem::is_directory(docs, error);
+  std::string folder = installed ? docs.string() : "share/doc/drill of the installation";
+  return "\nSee drillkit(1). The authoring guide, authoring.md, and the source format,\n"
+         "FORMAT.md, are in " +
+         folder + ".\n";
+}
+
+void printHelp(std::ostream& out) {
+  out << kHelp << documentsText();
+}
 
 int usage(std::ostream& err, const std::string& message) {
   err << "drillkit: " << message << "\n"
@@ -44,7 +66,7 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (isHelp(arg)) {
-      out << kHelp;
+      printHelp(out);
       return 0;
     }
     if (arg == "-o" || arg == "--output") {
@@ -71,7 +93,7 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (isHelp(arg)) {
-      out << kHelp;
+      printHelp(out);
       return 0;
     }
     if (arg == "--program" || arg.starts_with("--program=")) {
@@ -105,7 +127,11 @@ int runDrillkit(const std::vector<std::string>& args, std::ostream& out, std::os
   if (args.empty()) return usage(err, "no command given (build or check)");
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (isHelp(args[0])) {
-    out << kHelp;
+    printHelp(out);
+    return 0;
+  }
+  if (args[0] == "--version") {
+    out << "drillkit (verbal drills) " << drill::kProjectVersion << "\n";
     return 0;
   }
   if (args[0] == "build") return build(rest, out, err);

@@ -1,0 +1,197 @@
+"""The commands a person types, as a newcomer meets them: help and versions,
+a drill or LOBBY started in the wrong place, and the launcher `drill` with its
+per-user folder, another courseware, and the ways it can fail to start."""
+
+import os
+import re
+import shutil
+import subprocess
+import unittest
+
+from harness import PROGRAMS, TerminalTest
+
+LAUNCHER = os.environ.get("LAUNCHER", "")
+DRILLKIT = os.environ.get("DRILLKIT", "")
+COURSEWARE = os.environ.get("COURSEWARE", "")
+CONTENT_NAME = re.compile(r"^(VRB2A|SK2B|MESS2[AB])[0-9]+$")
+MENU_BAR = " Verbal Skill Building: Main Menu "
+HOW_TO_START = "run drill, or LOBBY in a folder of content files"
+
+
+def content_names():
+    return sorted(name for name in os.listdir(COURSEWARE) if CONTENT_NAME.match(name))
+
+
+def run(command, env=None):
+    """Runs `command` without a terminal: no TERM, standard input empty."""
+    base = {k: v for k, v in os.environ.items() if k != "TERM" and not k.startswith("XDG_")}
+    return subprocess.run(command, capture_output=True, text=True, stdin=subprocess.DEVNULL,
+                          env={**base, **(env or {})}, timeout=20)
+
+
+class HelpAndVersion(unittest.TestCase):
+    def commands(self):
+        commands = {"LOBBY": PROGRAMS["LOBBY"], "drill": LAUNCHER, "drillkit": DRILLKIT}
+        missing = [name for name, path in commands.items() if not os.access(path, os.X_OK)]
+        if missing:
+            self.skipTest(f"commands not given: {missing}")
+        return commands
+
+    def test_help_and_version_need_no_terminal(self):
+        versions = set()
+        for name, path in self.commands().items():
+            with self.subTest(name):
+                help_run = run([path, "--help"])
+                self.assertEqual((help_run.returncode, help_run.stderr), (0, ""))
+                self.assertRegex(help_run.stdout, rf"^usage: {name}")
+                version_run = run([path, "--version"])
+                self.assertEqual((version_run.returncode, version_run.stderr), (0, ""))
+                found = re.fullmatch(rf"{name} \(verbal drills\) ([0-9]+\.[0-9]+\.[0-9]+)\n",
+                                     version_run.stdout)
+                self.assertIsNotNone(found, version_run.stdout)
+                versions.add(found.group(1))
+        self.assertEqual(len(versions), 1, f"one version for all commands: {versions}")
+
+    def test_unknown_arguments_are_refused(self):
+        for name, path in self.commands().items():
+            if name == "drillkit":
+                continue  # its commands have their own tests
+            with self.subTest(name):
+                result = run([path, "--frobnicate"])
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stdout, "")
+                self.assertIn(f"Try '{name} --help'.", result.stderr)
+
+
+class WrongPlace(TerminalTest):
+    def test_drill_started_by_hand_says_how_to_start(self):
+        for name, args in (("DRILLA", ()), ("DRILLB", ("--help",))):
+            with self.subTest(name):
+                self.fresh_session()
+                self.start(PROGRAMS[name], args=args)
+                self.assertEqual(self.exit_status(), 1)
+                self.assert_tty_restored()
+                self.assertEqual(
+                    self.stderr(),
+                    f"{name}: SWITCH: cannot open: No such file or directory. The drills are "
+                    f"started from their menu: {HOW_TO_START}.\n")
+
+    def test_lobby_starts_no_section_whose_files_are_missing(self):
+        if not COURSEWARE:
+            self.skipTest("no courseware given")
+        for name in content_names():  # DRILLA's files only
+            if "2A" in name:
+                shutil.copy(os.path.join(COURSEWARE, name), self.work)
+        self.start(PROGRAMS["LOBBY"])
+        self.wait_text(1, 20, MENU_BAR)
+        self.type("c")
+        self.assertEqual(self.exit_status(), 1)
+        self.assert_tty_restored()
+        self.assertEqual(
+            self.stderr(),
+            f"LOBBY: {os.path.realpath(self.work)}: cannot start Analogy: missing SK2B1, SK2B2, "
+            "SK2B3, SK2B4, SK2B5, SK2B6, SK2B7, MESS2B10. Start the drills with drill, or with "
+            "LOBBY in a folder of content files.\n")
+        self.assertFalse(os.path.exists(os.path.join(self.work, "SWITCH")))
+
+
+class Launcher(TerminalTest):
+    """The launcher in an installed layout of its own: PREFIX/bin holds it and
+    the programs, PREFIX/share/drill/courseware the content files."""
+
+    def setUp(self):
+        super().setUp()
+        if not (os.access(LAUNCHER, os.X_OK) and os.access(DRILLKIT, os.X_OK) and COURSEWARE):
+            self.skipTest("launcher, drillkit or courseware not given")
+
+    def install(self):
+        prefix = os.path.join(self.work, "prefix")
+        os.makedirs(os.path.join(prefix, "bin"))
+        shutil.copy2(LAUNCHER, os.path.join(prefix, "bin", "drill"))
+        for name, path in (*PROGRAMS.items(), ("drillkit", DRILLKIT)):
+            os.symlink(path, os.path.join(prefix, "bin", name))
+        self.installed = os.path.join(prefix, "share", "drill", "courseware")
+        self.copy_courseware(self.installed)
+        self.home = os.path.join(self.work, "home")
+        os.makedirs(self.home)
+        return os.path.join(prefix, "bin", "drill")
+
+    def copy_courseware(self, folder):
+        os.makedirs(folder, exist_ok=True)
+        for name in content_names():
+            shutil.copy2(os.path.join(COURSEWARE, name), folder)
+
+    def start_launcher(self, *args):
+        """Starts the launcher of install() in the pane."""
+        self.start(os.path.join(self.work, "prefix", "bin", "drill"), args=args,
+                   prelude=f"export HOME={self.home}\nunset XDG_STATE_HOME XDG_DATA_HOME")
+
+    def links(self, folder):
+        return {name: os.readlink(os.path.join(folder, name))
+                for name in os.listdir(folder) if os.path.islink(os.path.join(folder, name))}
+
+    def test_folder_is_under_the_state_home_and_moves_from_the_old_place(self):
+        self.install()
+        old = os.path.join(self.home, ".local", "share", "drill")
+        os.makedirs(old)
+        with open(os.path.join(old, "notes"), "w") as notes:
+            notes.write("mine\n")
+        self.start_launcher()
+        self.wait_text(1, 20, MENU_BAR)
+        folder = os.path.join(self.home, ".local", "state", "drill")
+        self.assertFalse(os.path.exists(old))
+        with open(os.path.join(folder, "notes")) as notes:
+            self.assertEqual(notes.read(), "mine\n")
+        self.assertEqual(sorted(self.links(folder)), content_names())
+        self.type("a")
+        self.wait_until(lambda: os.path.exists(os.path.join(folder, "SWITCH")), "SWITCH")
+
+    def test_other_courseware_is_checked_then_played_without_touching_the_installed(self):
+        self.install()
+        other = os.path.join(self.work, "teacher")
+        self.copy_courseware(other)
+        os.remove(os.path.join(other, "SK2B12"))
+        result = run([os.path.join(self.work, "prefix", "bin", "drill"), "--courseware", other],
+                     env={"HOME": self.home})
+        self.assertEqual(result.returncode, 1)
+        self.assertIn(f"drill: {other} cannot be played", result.stderr)
+        self.assertIn(f"{os.path.realpath(other)}/SK2B12: error: missing", result.stderr)
+
+        self.copy_courseware(other)
+        before = {name: os.stat(os.path.join(other, name)).st_mtime_ns for name in os.listdir(other)}
+        self.start_launcher("--courseware", other)
+        self.wait_text(1, 20, MENU_BAR)
+        folder = os.path.join(self.home, ".local", "state", "drill")
+        self.assertEqual(self.links(folder),
+                         {name: os.path.join(other, name) for name in content_names()})
+        self.type("c")
+        self.wait_until(lambda: os.path.exists(os.path.join(folder, "SWITCH")), "SWITCH")
+        after = {name: os.stat(os.path.join(other, name)).st_mtime_ns for name in os.listdir(other)}
+        self.assertEqual(after, before, "nothing written in the other courseware")
+        self.assertEqual(sorted(os.listdir(self.installed)), content_names())
+
+    def test_no_place_for_the_folder_is_one_line(self):
+        drill = self.install()
+        blocker = os.path.join(self.work, "a-file")
+        open(blocker, "w").close()
+        missing = os.path.join(self.work, "absent")
+        for name, env, args, line in (
+            ("HOME unset", {"HOME": ""}, (),
+             "drill: HOME is not set, so there is no place for the drill folder "
+             "(set HOME or XDG_STATE_HOME)"),
+            ("folder cannot be made", {"XDG_STATE_HOME": blocker}, (),
+             f"drill: cannot make the drill folder {blocker}/drill: Not a directory"),
+            ("no such courseware", {"HOME": self.home}, ("--courseware", missing),
+             f"drill: {missing}: no such folder"),
+        ):
+            with self.subTest(name):
+                command = [drill, *args]
+                if env.get("HOME") == "":
+                    command = ["env", "-u", "HOME", "-u", "XDG_STATE_HOME", *command]
+                    env = {}
+                result = run(command, env=env)
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (1, "", line + "\n"))
+
+
+if __name__ == "__main__":
+    unittest.main()
