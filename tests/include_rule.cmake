@@ -22,6 +22,9 @@ set(rules
   "apps|console,state,content,screen,input,judging,driver,apps"
   "tools|console,state,content,tools")
 set(exempt tests bench fuzz courseware docs scripts)
+# Headers the build generates (drill/version.h: the project version) may be
+# included from any folder: they hold facts of the build, no code.
+set(generated drill)
 
 set(known ${exempt})
 set(broken 0)
@@ -39,7 +42,7 @@ foreach(rule ${rules})
     file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line ${includes})
       string(REGEX REPLACE "^[^\"]*\"([^\"/]*)(/[^\"]*)?\".*$" "\\1" target "${line}")
-      if(NOT target IN_LIST allowed)
+      if(NOT target IN_LIST allowed AND NOT target IN_LIST generated)
         message("${file}: ${folder}/ may not include ${target}/: ${line}")
         set(broken 1)
       endif()
