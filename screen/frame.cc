@@ -31,7 +31,7 @@ void drawPlainHeader() {
 void drawQuestionHeader() {
   con().clearScreen();
   bool first = state.sectionLetter == edition().firstSection;
-  con().locate(1, first ? edition().firstSectionHeaderColumn : 32);
+  con().locate(1, edition().headerColumns[first ? 0 : 1]);
   drawTitleBar();
   con().locate(2, 42);
   if (edition().namedGroups) {

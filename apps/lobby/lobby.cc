@@ -1,7 +1,9 @@
 #include "apps/lobby/lobby.h"
 
-#include <array>
 #include <string_view>
+#include <vector>
+
+#include "content/edition.h"
 
 namespace lobby {
 namespace {
@@ -16,16 +18,21 @@ struct Section {
   std::string_view program;
 };
 
-constexpr std::array<Section, 4> kSections = {{
-    {'A', "Vocabulary", "DRILLA"},
-    {'B', "Sentence Completion", "DRILLA"},
-    {'C', "Analogy", "DRILLB"},
-    {'D', "Reading Comprehension", "DRILLB"},
-}};
+// The two sections of each drill program, in the editions' order.
+const std::vector<Section>& sections() {
+  static const std::vector<Section> list = [] {
+    std::vector<Section> all;
+    for (const drill::Edition* edition : drill::editions()) {
+      all.push_back({edition->firstSection[0], edition->sectionNames[0], edition->program});
+      all.push_back({edition->secondMenu[0], edition->sectionNames[1], edition->program});
+    }
+    return all;
+  }();
+  return list;
+}
 
 constexpr int kFirstItemRow = 4;
 constexpr int kItemColumn = 25;
-constexpr int kEscapeRow = kFirstItemRow + 2 * static_cast<int>(kSections.size());
 
 void normal(console::Console& con) {
   con.setColours(kBrown, kBlack);
@@ -40,12 +47,12 @@ void drawMenu(console::Console& con) {
   con.print(" Verbal Skill Building: Main Menu ", false);
   normal(con);
   int row = kFirstItemRow;
-  for (const Section& section : kSections) {
+  for (const Section& section : sections()) {
     con.locate(row, kItemColumn);
     con.print(std::string("[") + section.letter + "]   " + std::string(section.label), true);
     row += 2;
   }
-  con.locate(kEscapeRow, kItemColumn);
+  con.locate(row, kItemColumn);
   con.print("[Esc] Leave the drills", true);
 }
 
@@ -105,7 +112,7 @@ void runLobby(console::Console& con, const SwitchWriter& writeSwitch) {
     char letter = key.size() == 1 ? key[0] : '\0';
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
     const Section* chosen = nullptr;
-    for (const Section& section : kSections) {
+    for (const Section& section : sections()) {
       if (section.letter == letter) chosen = &section;
     }
     if (!chosen) {

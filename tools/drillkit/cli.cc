@@ -6,9 +6,19 @@
 namespace drillkit {
 namespace {
 
+// The programs' names joined by `separator`: "DRILLA|DRILLB".
+std::string programNames(const std::string& separator) {
+  std::string names;
+  for (const drill::Edition* edition : allEditions()) {
+    names += (names.empty() ? "" : separator) + std::string(edition->program);
+  }
+  return names;
+}
+
+// kHelp with @ALL@ and @EACH@ standing for the programs' names.
 constexpr const char* kHelp =
     R"(usage: drillkit build [-o OUTDIR] SOURCE...
-       drillkit check [--program DRILLA|DRILLB] [--partial] [DIR]
+       drillkit check [--program @ALL@] [--partial] [DIR]
 
 Builds and checks the content files of the drill programs.
 
@@ -21,7 +31,7 @@ build   Turns each courseware source (courseware/FORMAT.md) into the content
 check   Lints the content files in DIR (default: the current folder) against
         the programs' built-in tables: every file a program opens is there and
         complete, and every text shows as intended.
-          --program NAME   only the files of DRILLA or of DRILLB
+          --program NAME   only the files of @EACH@
           --partial        do not report missing files
 
 Diagnostics are printed as FILE:LINE:COL: error: ... or warning: ...
@@ -34,6 +44,13 @@ int usage(std::ostream& err, const std::string& message) {
   return 2;
 }
 
+std::string help() {
+  std::string text = kHelp;
+  text.replace(text.find("@ALL@"), 5, programNames("|"));
+  text.replace(text.find("@EACH@"), 6, programNames(" or of "));
+  return text;
+}
+
 bool isHelp(const std::string& arg) {
   return arg == "--help" || arg == "-h";
 }
@@ -44,7 +61,7 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (isHelp(arg)) {
-      out << kHelp;
+      out << help();
       return 0;
     }
     if (arg == "-o" || arg == "--output") {
@@ -71,13 +88,13 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (isHelp(arg)) {
-      out << kHelp;
+      out << help();
       return 0;
     }
     if (arg == "--program" || arg.starts_with("--program=")) {
       std::string name = arg.size() > 9 ? arg.substr(10) : "";
       if (arg.size() == 9) {
-        if (i + 1 == args.size()) return usage(err, "--program needs DRILLA or DRILLB");
+        if (i + 1 == args.size()) return usage(err, "--program needs " + programNames(" or "));
         name = args[++i];
       }
       for (const drill::Edition* edition : allEditions()) {
@@ -105,7 +122,7 @@ int runDrillkit(const std::vector<std::string>& args, std::ostream& out, std::os
   if (args.empty()) return usage(err, "no command given (build or check)");
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (isHelp(args[0])) {
-    out << kHelp;
+    out << help();
     return 0;
   }
   if (args[0] == "build") return build(rest, out, err);
