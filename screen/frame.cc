@@ -10,9 +10,7 @@ std::string groupLetter() {
 }
 
 void drawTitleBar() {
-  setBarPair();
-  con().print(" " + state.sectionTitle, false);
-  setNormalPair();
+  printInBarPair(" " + state.sectionTitle);
 }
 
 void drawMenuHeader() {
@@ -79,6 +77,10 @@ void showWaitMessage() {
   con().locate(12, 20);
   con().hideCursor();
   con().print("One moment, please ... ...", true);
+}
+
+void printLetterField(const std::string& letter) {
+  printInBarPair(" " + letter + " ");
 }
 
 }  // namespace drill

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/keys.h"
 #include "content/edition.h"
 
 namespace lobby {
@@ -78,9 +79,8 @@ bool confirmLeave(console::Console& con) {
   con.print(" N ", false);
   normal(con);
   for (;;) {
-    std::string key = con.readKey();
-    if (key == "Y" || key == "y") return true;
-    if (key == "N" || key == "n" || key == "\r") return false;
+    console::keys::Answer answer = console::keys::yesNo(con.readKey());
+    if (answer != console::keys::Answer::neither) return answer == console::keys::Answer::yes;
     click(con);
   }
 }
