@@ -15,7 +15,8 @@ build=${DRILL_BUILD_DIR:-$root/build}
 
 bash "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C "$build" DRILLA DRILLB LOBBY drill_bench >/dev/null
+mapfile -t programs < <(sed -n 's/^DRILL_EDITION(\([a-z0-9_]*\)).*/\U\1/p' "$root/content/editions.def")
+ninja -C "$build" "${programs[@]}" LOBBY drill_bench >/dev/null
 
 json=$(mktemp)
 log=$(mktemp)

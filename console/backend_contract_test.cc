@@ -25,6 +25,8 @@ struct FileSide {
   std::function<std::function<std::unique_ptr<ByteSource>(std::string&)>(
       const std::string& name, const std::string& contents)>
       make;
+  // Shown by GoogleTest (and in ctest's list) in place of the bytes.
+  friend void PrintTo(const FileSide& side, std::ostream* out) { *out << side.name; }
 };
 
 class FileContract : public ::testing::TestWithParam<FileSide> {};

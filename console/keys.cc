@@ -35,4 +35,10 @@ std::optional<std::string> byName(std::string_view name) {
   return std::nullopt;
 }
 
+Answer yesNo(std::string_view key) {
+  if (key == "Y" || key == "y") return Answer::yes;
+  if (key == "N" || key == "n" || key == std::string_view(&kEnter, 1)) return Answer::no;
+  return Answer::neither;
+}
+
 }  // namespace console::keys

@@ -42,6 +42,11 @@ inline std::string extended(char scan) {
   return std::string{'\0', scan};
 }
 
+// The answer a key gives to a [Y/N] question: Y or y is yes; N, n or Enter
+// is no; any other key neither.
+enum class Answer { yes, no, neither };
+Answer yesNo(std::string_view key);
+
 // The key string of a named key ("Left", "Enter", "a"); nullopt for an unknown name.
 std::optional<std::string> byName(std::string_view name);
 

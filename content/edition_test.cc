@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
+#include "state/state.h"
+
 namespace drill {
 namespace {
 
@@ -22,6 +26,48 @@ TEST(Edition, EveryKeyCoversItsGroupAndOnlyClassificationIsLonger) {
   EXPECT_EQ(drillbEdition().groups.size(), 13u);
   EXPECT_EQ(drillbEdition().group(8), nullptr);
   EXPECT_EQ(drillbEdition().group(9), nullptr);
+}
+
+// The list of editions and the programs' own names agree (each program finds
+// its table by its name), and every table fits the program-wide state: group
+// numbers within the group tables, counts within the per-question tables, and
+// every menu item names a group and fits the screen.
+TEST(Edition, EveryListedEditionFitsTheState) {
+  const std::string_view listed[] = {
+#define DRILL_EDITION(name) #name,
+#include "content/editions.def"
+#undef DRILL_EDITION
+  };
+  ASSERT_EQ(editions().size(), std::size(listed));
+  for (std::size_t i = 0; i < editions().size(); ++i) {
+    const Edition& edition = *editions()[i];
+    SCOPED_TRACE(edition.program);
+    std::string name;
+    for (char c : listed[i]) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(edition.program, name);
+    EXPECT_EQ(findEdition(name), &edition);
+
+    for (const GroupInfo& group : edition.groups) {
+      SCOPED_TRACE("group " + std::to_string(group.number));
+      EXPECT_GE(group.number, 1);
+      EXPECT_LT(group.number, kGroupSlots);
+      int count = edition.singleQuestionCount > 0 ? edition.singleQuestionCount : group.count;
+      EXPECT_GE(count, 1);
+      EXPECT_LT(count, kQuestionSlots);
+      EXPECT_LT(count, kTriedQuestions);
+      EXPECT_LT(count, kTextQuestions);
+      EXPECT_GE(group.key.size(), static_cast<std::size_t>(count));
+      EXPECT_GT(group.seconds, 0);
+    }
+    for (const MenuInfo& menu : edition.menus) {
+      EXPECT_LE(static_cast<std::size_t>(menu.items), menu.labels.size());
+      EXPECT_LE(2 * menu.items + 4, 24) << "the Escape item's row";
+      for (int item = 1; item <= menu.items; ++item) {
+        EXPECT_NE(edition.group(item + menu.groupBase), nullptr) << "menu item " << item;
+      }
+    }
+  }
+  EXPECT_EQ(findEdition("LOBBY"), nullptr);
 }
 
 TEST(Edition, FileNamesAndMessages) {

@@ -6,10 +6,8 @@ namespace drill {
 
 void loadQuestionFile() {
   con().open(edition().questionFileName(state.groupNumber));
-  if (!con().endOfFile()) {
-    for (int q = 1; q <= groupQuestionCount(); ++q) {
-      for (int field = 1; field <= 12; ++field) state.questionText[field][q] = con().readField();
-    }
+  for (int q = 1; q <= groupQuestionCount(); ++q) {
+    for (int field = 1; field <= 12; ++field) state.questionText[field][q] = con().readField();
   }
   con().close();
 }

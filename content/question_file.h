@@ -5,9 +5,10 @@
 
 namespace drill {
 
-// Reads the current group's file into questionText. An empty file leaves the
-// texts as they were; a file that ends early stops the program with a report
-// naming it; fields after the last question are not read.
+// Reads the current group's file into questionText. A file that ends early
+// stops the program with a report naming it, and so does an empty one (or one
+// of blanks and line ends only), which would otherwise show a group with
+// another group's texts; fields after the last question are not read.
 void loadQuestionFile();
 
 }  // namespace drill

@@ -102,23 +102,20 @@ TEST_F(QuestionFileTest, FieldsAfterTheLastQuestionAreNotRead) {
   }
 }
 
-TEST_F(QuestionFileTest, EmptyFileKeepsTheTextsLoadedBefore) {
-  enterGroup13();
-  for (const char* empty : {"", "\r\n  \r\n"}) {
-    backend().create("SK2B14", empty);
-    state.groupNumber = 14;
+// An empty file, or one of blanks and line ends only, is a file that ends
+// early: never a group shown with another group's texts, or with none.
+TEST_F(QuestionFileTest, EmptyFileStopsTheProgramAsAShortFileDoes) {
+  for (const char* empty : {"", "\r\n  \r\n", "   ", "\n\r\n\r"}) {
+    SCOPED_TRACE(::testing::PrintToString(empty));
+    use(drillaEdition());
+    enterGroup("A", 1);
+    backend().create("VRB2A1", questionFile(9, plainField));
     ASSERT_EQ(run(loadQuestionFile), End::returned);
-    expectTexts(7, [](int, int) { return std::string(); });  // nothing loaded yet in this run
-
-    state.groupNumber = 13;
-    backend().create("SK2B13", questionFile(5, plainField));
-    ASSERT_EQ(run(loadQuestionFile), End::returned);
-    state.groupNumber = 14;
-    ASSERT_EQ(run(loadQuestionFile), End::returned);
-    expectTexts(5, plainField);
-    EXPECT_EQ(backend().opened.back(), "SK2B14");
-    use(drillbEdition());
-    enterGroup13();
+    backend().create("VRB2A2", empty);
+    state.groupNumber = 2;
+    ASSERT_EQ(run(loadQuestionFile), End::failed);
+    EXPECT_EQ(backend().failure.value_or(""),
+              "DRILLA: VRB2A2: the file ends before all its fields are read");
   }
 }
 

@@ -41,7 +41,7 @@ std::string awaitAnswer() {
 // Records the answer key; true when it was a pass.
 bool recordAnswer(const std::string& key) {
   int q = state.questionNumber;
-  int choice = key[0] - 64;
+  int choice = choiceNumber(key[0]);
   state.choiceTried[choice][q] = 1;
   state.givenAnswer[q] = key;
   ++state.attemptCount;

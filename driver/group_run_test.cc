@@ -20,7 +20,7 @@ class GroupRunTest : public EngineTest {
   }
   // Checks the counts at this point of the script.
   void counts(int taken, int right, int wrong) {
-    keys().then([this, taken, right, wrong] {
+    keys().then([taken, right, wrong] {
       EXPECT_EQ(state.takenCount, taken);
       EXPECT_EQ(state.rightCount, right);
       EXPECT_EQ(state.wrongCount, wrong);

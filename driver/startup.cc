@@ -21,8 +21,9 @@ void startUp() {
   state.blank80 = std::string(80, ' ');
   state.moduleTag = edition().moduleTag;
   bool first = state.sectionLetter == edition().firstSection;
-  state.sectionTitle = edition().sectionTitles[first ? 0 : 1];
-  state.groupOffset = first ? 0 : 9;
+  int section = first ? 0 : 1;
+  state.sectionTitle = edition().sectionTitle(section);
+  state.groupOffset = edition().menus[section].groupBase;
   fillContentTables();
 }
 

@@ -26,9 +26,7 @@ bool isArrow(const std::string& key) {
 
 void echoDigit() {
   con().locate(24, 77);
-  setBarPair();
-  con().print(" " + state.keyString + std::string(edition().digitEchoBlanks, ' '), false);
-  setNormalPair();
+  printInBarPair(" " + state.keyString + std::string(edition().digitEchoBlanks, ' '));
 }
 
 }  // namespace

@@ -45,10 +45,8 @@ void showNoMorePassed() {
     setNormalPair();
     con().print(std::string(80, ' '), false);
     con().locate(24, 16);
-    setHighlightPair();
-    con().print("No more passed questions.  Hit any key to continue ... ...", false);
+    printHighlighted("No more passed questions.  Hit any key to continue ... ...");
   });
-  setNormalPair();
 }
 
 }  // namespace drill

@@ -1,5 +1,6 @@
 #include "input/quit.h"
 
+#include "console/keys.h"
 #include "input/await_key.h"
 #include "screen/colours.h"
 #include "screen/frame.h"
@@ -17,20 +18,16 @@ void confirmQuitToMenu() {
   con().print(state.blank80, false);
   con().locate(24, 16);
   con().print("Quit to main menu [Y/N]? ", false);
-  setBarPair();
-  con().print(" N ", false);
-  setNormalPair();
+  printLetterField("N");
   for (;;) {
-    std::string key = readAnyKey();
-    if (key == "Y" || key == "y") {
+    console::keys::Answer answer = console::keys::yesNo(readAnyKey());
+    if (answer == console::keys::Answer::yes) {
       con().locate(24, 41);
-      setBarPair();
-      con().print(" Y ", false);
-      setNormalPair();
+      printLetterField("Y");
       showWaitMessage();
       con().startProgram("LOBBY");
     }
-    if (key == "N" || key == "n" || key[0] == '\r') return;
+    if (answer == console::keys::Answer::no) return;
     click();
   }
 }

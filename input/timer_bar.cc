@@ -43,9 +43,7 @@ void updateTimerDisplay() {
       elapsed <= allowance) {
     int column = markerColumn(elapsed, allowance);
     con().locate(2, column);
-    setHighlightPair();
-    con().print(std::string(1, kMarkerChar), false);
-    setNormalPair();
+    printHighlighted(std::string(1, kMarkerChar));
     // The marker moves on when elapsed / allowance x 24 reaches the next half.
     // That moment, worked out in reals, can land a rounding step before the
     // column really changes; step on to the first clock reading at which it
@@ -60,9 +58,7 @@ void updateTimerDisplay() {
   }
 
   con().locate(2, 68);
-  setHighlightPair();
-  con().print(console::timeOfDayText(now), false);  // the reading the marker used
-  setNormalPair();
+  printHighlighted(console::timeOfDayText(now));  // the reading the marker used
   state.timerWakeAt = wakeAt;
 }
 

@@ -1,5 +1,6 @@
 #include "judging/feedback.h"
 
+#include "console/keys.h"
 #include "input/await_key.h"
 #include "input/quit.h"
 #include "input/timer_bar.h"
@@ -9,16 +10,6 @@
 #include "state/state.h"
 
 namespace drill {
-namespace {
-
-// A letter between two blanks in the bar pair, as the answer fields show it.
-void printLetterField(const std::string& letter) {
-  setBarPair();
-  con().print(" " + letter + " ", false);
-  setNormalPair();
-}
-
-}  // namespace
 
 Outcome showAnswerFeedback() {
   int q = state.questionNumber;
@@ -60,9 +51,9 @@ Outcome offerRetry() {
     for (;;) {
       waitForKey();
       if (state.escapeFlag == 1) break;  // the quit prompt stands on rows 23 and 24
-      const std::string& key = state.waitKey;
-      if (key == "Y" || key == "y") return Outcome::secondTry;
-      if (key == "N" || key == "n" || key == "\r") {
+      console::keys::Answer answer = console::keys::yesNo(state.waitKey);
+      if (answer == console::keys::Answer::yes) return Outcome::secondTry;
+      if (answer == console::keys::Answer::no) {
         state.retryDeclined = 1;
         return Outcome::questionDone;
       }
@@ -77,7 +68,7 @@ void showCorrectAnswer() {
   con().print("CORRECT ANSWER ", false);
   printLetterField(correct);
   con().print(":" + state.blank40, true);
-  state.explainedChoice = correct[0] - 64;
+  state.explainedChoice = choiceNumber(correct[0]);
   state.highlightAll = 1;
   drawExplanation(16);
   state.highlightAll = 0;

@@ -25,16 +25,14 @@ Outcome judgeAnswer() {
   int q = state.questionNumber;
   const std::string& answer = state.keyString;
   bool wrong = answer != state.correctAnswer[q];
-  setHighlightPair();
   con().locate(22, 16);
   if (wrong) {
-    con().print("(" + answer + ") Wrong.", false);
+    printHighlighted("(" + answer + ") Wrong.");
     con().tone(50, 6);
   } else {
-    con().print("(" + answer + ") Correct!", false);
+    printHighlighted("(" + answer + ") Correct!");
     con().beep();
   }
-  setNormalPair();
   if (state.attemptCount == 1) {
     if (wrong) {
       ++state.wrongCount;

@@ -14,4 +14,15 @@ void setHighlightPair() {
   con().setColours(kLightCyan, kBlack);
 }
 
+void printHighlighted(std::string_view text, bool lineEnd) {
+  setHighlightPair();
+  con().print(text, lineEnd);
+  setNormalPair();
+}
+void printInBarPair(std::string_view text, bool lineEnd) {
+  setBarPair();
+  con().print(text, lineEnd);
+  setNormalPair();
+}
+
 }  // namespace drill

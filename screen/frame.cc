@@ -10,9 +10,7 @@ std::string groupLetter() {
 }
 
 void drawTitleBar() {
-  setBarPair();
-  con().print(" " + state.sectionTitle, false);
-  setNormalPair();
+  printInBarPair(" " + state.sectionTitle);
 }
 
 void drawMenuHeader() {
@@ -31,7 +29,7 @@ void drawPlainHeader() {
 void drawQuestionHeader() {
   con().clearScreen();
   bool first = state.sectionLetter == edition().firstSection;
-  con().locate(1, first ? edition().firstSectionHeaderColumn : 32);
+  con().locate(1, edition().headerColumns[first ? 0 : 1]);
   drawTitleBar();
   con().locate(2, 42);
   if (edition().namedGroups) {
@@ -79,6 +77,10 @@ void showWaitMessage() {
   con().locate(12, 20);
   con().hideCursor();
   con().print("One moment, please ... ...", true);
+}
+
+void printLetterField(const std::string& letter) {
+  printInBarPair(" " + letter + " ");
 }
 
 }  // namespace drill

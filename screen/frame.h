@@ -26,4 +26,8 @@ void clearBottomRows();
 void drawNavigationLine();
 void showWaitMessage();
 
+// A letter between two blanks in the bar pair, as the answer fields show it
+// (" N " of a [Y/N] question, the letter of an answer).
+void printLetterField(const std::string& letter);
+
 }  // namespace drill

@@ -37,7 +37,7 @@ bool isHighlighted() {
   if (text.size() >= 2 && text[0] == '(') {
     char letter = text[1];
     bool choiceLetter = (letter >= 'A' && letter <= 'E') || letter == 'P';
-    if (choiceLetter && state.choiceTried[letter - 64][q] == 1) return true;
+    if (choiceLetter && state.choiceTried[choiceNumber(letter)][q] == 1) return true;
   }
   return false;
 }
@@ -106,9 +106,7 @@ void drawPassLine() {
   bool marked = state.choiceTried[16][q] == 1 || state.givenAnswer[q] == "P";
   con().locate(18, 16);
   if (marked) {
-    setHighlightPair();
-    con().print("(P) Pass", true);
-    setNormalPair();
+    printHighlighted("(P) Pass", true);
   } else {
     con().print("(P) Pass", true);
   }
@@ -125,7 +123,7 @@ void redrawAnswerMark() {
   if (given == "P") {
     drawPassLine();
   } else if (given.size() == 1 && given[0] >= 'A' && given[0] <= 'E') {
-    drawChoice(given[0] - 63);
+    drawChoice(choiceNumber(given[0]) + 1);
   }
 }
 

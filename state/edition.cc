@@ -2,6 +2,11 @@
 
 namespace drill {
 
+std::string Edition::sectionTitle(int section) const {
+  return "Verbal Skill Building: " + std::string(sectionNames[static_cast<std::size_t>(section)]) +
+         " ";
+}
+
 const GroupInfo* Edition::group(int number) const {
   for (const GroupInfo& info : groups) {
     if (info.number == number) return &info;

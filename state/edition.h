@@ -37,13 +37,17 @@ struct Edition {
   std::string_view moduleTag;       // "2A": part of every content file name
   std::string_view questionPrefix;  // "VRB": question files are prefix, tag, group number
   bool switchIsLine;                // reads the whole first line of SWITCH (else its first field)
-  std::string_view firstSection;    // the letter that selects the first section's title
-  std::string_view secondMenu;      // the letter that selects the second section's menu
-  std::array<std::string_view, 2> sectionTitles;
-  int firstSectionHeaderColumn;  // title bar column on the question screen (else 32)
-  bool namedGroups;              // group label "C. Inference" (else "Group C")
-  int digitEchoBlanks;           // blanks after a digit echoed into the number field
-  int singleQuestionCount;       // the one count of every group (DRILLA), 0 when per group
+  // The two sections. `firstSection` selects the first section's title, header
+  // column and group numbers, any other letter the second's; `secondMenu`
+  // selects the second section's menu, any other letter the first's. LOBBY
+  // offers each section under its letter and name.
+  std::string_view firstSection;
+  std::string_view secondMenu;
+  std::array<std::string_view, 2> sectionNames;  // "Vocabulary"
+  std::array<int, 2> headerColumns;              // title bar column on the question screen
+  bool namedGroups;                              // group label "C. Inference" (else "Group C")
+  int digitEchoBlanks;      // blanks after a digit echoed into the number field
+  int singleQuestionCount;  // the one count of every group (DRILLA), 0 when per group
   std::array<MenuInfo, 2> menus;
   std::span<const GroupInfo> groups;
   // Message shown before question 1: `messageLetters[i]` selects
@@ -52,6 +56,8 @@ struct Edition {
   std::array<int, 2> messageNumbers;
   int messageOther;
 
+  // The title bar text of a section, "Verbal Skill Building: Vocabulary ".
+  std::string sectionTitle(int section) const;
   // The group with `number`, or null.
   const GroupInfo* group(int number) const;
   // The message number shown before question 1 for section letter `letter`.

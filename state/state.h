@@ -83,6 +83,12 @@ const Edition& edition();
 console::Console& con();
 void install(const Edition& edition, console::Console& console);
 
+// The choice number of an answer letter: A to E are 1 to 5 and P is 16, the
+// first index of choiceTried; a letter's question field is one more.
+inline int choiceNumber(char letter) {
+  return letter - 64;
+}
+
 // The question count of the current group.
 int groupQuestionCount();
 

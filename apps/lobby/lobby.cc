@@ -1,8 +1,9 @@
 #include "apps/lobby/lobby.h"
 
-#include <array>
 #include <string_view>
+#include <vector>
 
+#include "console/keys.h"
 #include "content/edition.h"
 
 namespace lobby {
@@ -15,18 +16,24 @@ constexpr int kLightCyan = 11;
 struct Section {
   char letter;
   std::string_view label;
-  const drill::Edition& (*edition)();
+  const drill::Edition* edition;
 };
 
-constexpr std::array<Section, 4> kSections = {{
-    {'A', "Vocabulary", drill::drillaEdition},
-    {'B', "Sentence Completion", drill::drillaEdition},
-    {'C', "Analogy", drill::drillbEdition},
-    {'D', "Reading Comprehension", drill::drillbEdition},
-}};
+// The two sections of each drill program, in the editions' order.
+const std::vector<Section>& sections() {
+  static const std::vector<Section> list = [] {
+    std::vector<Section> all;
+    for (const drill::Edition* edition : drill::editions()) {
+      all.push_back({edition->firstSection[0], edition->sectionNames[0], edition});
+      all.push_back({edition->secondMenu[0], edition->sectionNames[1], edition});
+    }
+    return all;
+  }();
+  return list;
+}
 
 const Section* findSection(char letter) {
-  for (const Section& section : kSections) {
+  for (const Section& section : sections()) {
     if (section.letter == letter) return &section;
   }
   return nullptr;
@@ -34,7 +41,6 @@ const Section* findSection(char letter) {
 
 constexpr int kFirstItemRow = 4;
 constexpr int kItemColumn = 25;
-constexpr int kEscapeRow = kFirstItemRow + 2 * static_cast<int>(kSections.size());
 
 void normal(console::Console& con) {
   con.setColours(kBrown, kBlack);
@@ -49,12 +55,12 @@ void drawMenu(console::Console& con) {
   con.print(" Verbal Skill Building: Main Menu ", false);
   normal(con);
   int row = kFirstItemRow;
-  for (const Section& section : kSections) {
+  for (const Section& section : sections()) {
     con.locate(row, kItemColumn);
     con.print(std::string("[") + section.letter + "]   " + std::string(section.label), true);
     row += 2;
   }
-  con.locate(kEscapeRow, kItemColumn);
+  con.locate(row, kItemColumn);
   con.print("[Esc] Leave the drills", true);
 }
 
@@ -80,9 +86,8 @@ bool confirmLeave(console::Console& con) {
   con.print(" N ", false);
   normal(con);
   for (;;) {
-    std::string key = con.readKey();
-    if (key == "Y" || key == "y") return true;
-    if (key == "N" || key == "n" || key == "\r") return false;
+    console::keys::Answer answer = console::keys::yesNo(con.readKey());
+    if (answer != console::keys::Answer::neither) return answer == console::keys::Answer::yes;
     click(con);
   }
 }
@@ -110,7 +115,7 @@ void checkFolder(console::Console& con, const Section& section, const Folder& fo
   con.clearScreen();
   con.locate(12, 20);
   con.print("One moment, please ... ...", true);
-  con.startProgram(std::string(section.edition().program));
+  con.startProgram(std::string(section.edition->program));
 }
 
 }  // namespace
@@ -118,7 +123,7 @@ void checkFolder(console::Console& con, const Section& section, const Folder& fo
 std::vector<std::string> sectionFiles(char letter) {
   const Section* section = findSection(letter);
   if (!section) return {};
-  const drill::Edition& edition = section->edition();
+  const drill::Edition& edition = *section->edition;
   std::string letterText(1, letter);
   const drill::MenuInfo& menu = edition.menus[letterText == edition.secondMenu ? 1 : 0];
   std::vector<std::string> files;

@@ -18,6 +18,10 @@ struct ToneCase {
   double hz;
   double ticks;
   ToneShape shape;
+  // Shown by GoogleTest (and in ctest's list) in place of the bytes.
+  friend void PrintTo(const ToneCase& c, std::ostream* out) {
+    *out << c.name << " (" << c.hz << " Hz, " << c.ticks << " ticks)";
+  }
 };
 
 class SquareWaveTest : public ::testing::TestWithParam<ToneCase> {};

@@ -4,11 +4,11 @@
 
 namespace console::terminal {
 
-std::vector<Run> changedRuns(const Screen* shown, const Screen& wanted, int rows) {
-  std::vector<Run> runs;
+std::vector<CellRun> changedRuns(const Screen* shown, const Screen& wanted, int rows) {
+  std::vector<CellRun> runs;
   rows = std::clamp(rows, 0, Screen::kRows);
   for (int row = 1; row <= rows; ++row) {
-    Run* open = nullptr;  // the run the previous cell joined, if it changed
+    CellRun* open = nullptr;  // the run the previous cell joined, if it changed
     for (int col = 1; col <= Screen::kCols; ++col) {
       const Cell& cell = wanted.at(row, col);
       if (shown && shown->at(row, col) == cell) {
@@ -16,7 +16,7 @@ std::vector<Run> changedRuns(const Screen* shown, const Screen& wanted, int rows
         continue;
       }
       if (!open || open->fg != cell.fg || open->bg != cell.bg) {
-        runs.push_back(Run{row, col, cell.fg, cell.bg, {}});
+        runs.push_back(CellRun{row, col, cell.fg, cell.bg, {}});
         open = &runs.back();
       }
       open->codes.push_back(static_cast<char>(cell.code));
@@ -25,8 +25,8 @@ std::vector<Run> changedRuns(const Screen* shown, const Screen& wanted, int rows
   return runs;
 }
 
-void applyRuns(const std::vector<Run>& runs, Screen& screen) {
-  for (const Run& run : runs) {
+void applyRuns(const std::vector<CellRun>& runs, Screen& screen) {
+  for (const CellRun& run : runs) {
     for (std::size_t i = 0; i < run.codes.size(); ++i) {
       screen.at(run.row, run.col + static_cast<int>(i)) =
           Cell{static_cast<std::uint8_t>(run.codes[i]), run.fg, run.bg};

@@ -13,21 +13,21 @@
 namespace console::terminal {
 
 // `codes.size()` cells from `row`, `col`, all in `fg` on `bg`.
-struct Run {
+struct CellRun {
   int row;
   int col;
   std::uint8_t fg;
   std::uint8_t bg;
   std::string codes;  // code page 437 codes
-  friend bool operator==(const Run&, const Run&) = default;
+  friend bool operator==(const CellRun&, const CellRun&) = default;
 };
 
 // The runs that turn `shown` into `wanted` on rows 1 to `rows`. A null `shown`
 // means the terminal's contents are unknown: every cell is written.
-std::vector<Run> changedRuns(const Screen* shown, const Screen& wanted, int rows);
+std::vector<CellRun> changedRuns(const Screen* shown, const Screen& wanted, int rows);
 
 // Writes `runs` into `screen`: what the terminal shows after applying them.
-void applyRuns(const std::vector<Run>& runs, Screen& screen);
+void applyRuns(const std::vector<CellRun>& runs, Screen& screen);
 
 // Where the terminal's cursor goes for `screen` on a terminal of `rows` rows
 // and `cols` columns: the model's cursor, clamped (column 81, just past the

@@ -7,9 +7,6 @@
 namespace console::terminal {
 namespace {
 
-// Inside a test body, Run names the test's own member function.
-using Span = Run;
-
 void put(Screen& screen, int row, int col, std::string_view text, std::uint8_t fg = 6,
          std::uint8_t bg = 0) {
   for (char ch : text) screen.at(row, col++) = Cell{static_cast<std::uint8_t>(ch), fg, bg};
@@ -43,9 +40,9 @@ TEST(ScreenDiff, ClockTickIsOneShortRun) {
   Screen before = menuScreen();
   Screen after = before;
   put(after, 2, 68, "10:00:01", 11, 0);
-  std::vector<Span> runs = changedRuns(&before, after, 25);
+  std::vector<CellRun> runs = changedRuns(&before, after, 25);
   ASSERT_EQ(runs.size(), 1u);
-  EXPECT_EQ(runs[0], (Span{2, 75, 11, 0, "1"}));
+  EXPECT_EQ(runs[0], (CellRun{2, 75, 11, 0, "1"}));
   expectReaches(&before, after);
 }
 
@@ -54,10 +51,10 @@ TEST(ScreenDiff, ColourChangeAloneIsRewrittenAndSplitsRuns) {
   Screen after = before;
   put(after, 4, 25, "[A]", 11, 0);  // same codes, other colour
   put(after, 4, 28, "XYZ");
-  std::vector<Span> runs = changedRuns(&before, after, 25);
+  std::vector<CellRun> runs = changedRuns(&before, after, 25);
   ASSERT_EQ(runs.size(), 2u);
-  EXPECT_EQ(runs[0], (Span{4, 25, 11, 0, "[A]"}));
-  EXPECT_EQ(runs[1], (Span{4, 28, 6, 0, "XYZ"}));
+  EXPECT_EQ(runs[0], (CellRun{4, 25, 11, 0, "[A]"}));
+  EXPECT_EQ(runs[1], (CellRun{4, 28, 6, 0, "XYZ"}));
   expectReaches(&before, after);
 }
 
@@ -72,7 +69,7 @@ TEST(ScreenDiff, RowsBeyondTheTerminalAreLeftOut) {
   Screen after = before;
   put(after, 25, 1, "not shown on 24 rows");
   EXPECT_TRUE(changedRuns(&before, after, 24).empty());
-  for (const Span& run : changedRuns(nullptr, after, 24)) EXPECT_LE(run.row, 24);
+  for (const CellRun& run : changedRuns(nullptr, after, 24)) EXPECT_LE(run.row, 24);
 }
 
 TEST(ScreenDiff, CursorIsClampedToTheTerminal) {

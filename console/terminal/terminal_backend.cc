@@ -127,7 +127,7 @@ class TerminalBackend::Impl {
  private:
   void paint();
   void showNotice();
-  void writeRun(const Run& run);
+  void writeRun(const CellRun& run);
   cchar_t cellChar(std::uint8_t code, std::uint8_t fg, std::uint8_t bg);
   short pairFor(int fg, int bg);
   void usePairZeroForTheClock();
@@ -147,7 +147,7 @@ class TerminalBackend::Impl {
   Screen model_;
   std::optional<Screen> shown_;  // nullopt: the terminal's contents are unknown
   int cursorVisibility_ = -1;
-  bool inputMayWait_ = true;  // false after a read found nothing and no input came since
+  bool inputMayBePending_ = true;  // false after a read found nothing and no input came since
   std::unique_ptr<TonePlayer> player_;
 };
 
@@ -236,7 +236,7 @@ cchar_t TerminalBackend::Impl::cellChar(std::uint8_t code, std::uint8_t fg, std:
   return cell;
 }
 
-void TerminalBackend::Impl::writeRun(const Run& run) {
+void TerminalBackend::Impl::writeRun(const CellRun& run) {
   std::vector<cchar_t> cells;
   cells.reserve(run.codes.size());
   for (char code : run.codes) {
@@ -265,7 +265,7 @@ void TerminalBackend::Impl::paint() {
     clearok(curscr, TRUE);
   }
   int rows = std::min(LINES, Screen::kRows);
-  for (const Run& run : changedRuns(shown_ ? &*shown_ : nullptr, model_, rows)) writeRun(run);
+  for (const CellRun& run : changedRuns(shown_ ? &*shown_ : nullptr, model_, rows)) writeRun(run);
   CursorPlace cursor = cursorPlace(model_, rows, COLS);
   int visibility = cursor.visible ? 1 : 0;
   if (visibility != cursorVisibility_) {
@@ -374,8 +374,8 @@ std::string TerminalBackend::Impl::pollKey(double wakeAt) {
     wint_t ch = 0;
     // Reading costs a system call; after a wait that ended for the clock
     // there is nothing to read.
-    int got = inputMayWait_ ? wget_wch(stdscr, &ch) : ERR;
-    inputMayWait_ = got != ERR;
+    int got = inputMayBePending_ ? wget_wch(stdscr, &ch) : ERR;
+    inputMayBePending_ = got != ERR;
     if (got == KEY_CODE_YES) {
       if (ch == KEY_RESIZE) {
         shown_.reset();
@@ -407,10 +407,10 @@ std::string TerminalBackend::Impl::pollKey(double wakeAt) {
     // the pipe too, so this wait ends at once and handles it.
     if (ready < 0 || (fds[1].revents & POLLIN)) {
       handleSignals();
-      inputMayWait_ = true;  // a resize queues its own key
+      inputMayBePending_ = true;  // a resize queues its own key
     }
     if (ready > 0 && terminalGone(fds[0].revents)) hangUp();
-    if (fds[0].revents & POLLIN) inputMayWait_ = true;
+    if (fds[0].revents & POLLIN) inputMayBePending_ = true;
   }
 }
 

@@ -15,7 +15,16 @@ import tempfile
 import time
 import unittest
 
-PROGRAMS = {name: os.environ.get(name, "") for name in ("DRILLA", "DRILLB", "LOBBY")}
+def _editions():
+    """The drill programs, as content/editions.def lists them (DRILLA, ...)."""
+    listing = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content",
+                           "editions.def")
+    with open(listing, encoding="utf-8") as f:
+        return [name.upper() for name in re.findall(r"^DRILL_EDITION\((\w+)\)", f.read(), re.M)]
+
+
+EDITIONS = _editions()
+PROGRAMS = {name: os.environ.get(name, "") for name in EDITIONS + ["LOBBY"]}
 
 ROWS, COLS = 25, 80
 # How long a wait for a screen or an outcome may take before the test fails. It

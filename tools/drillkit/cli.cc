@@ -10,9 +10,19 @@
 namespace drillkit {
 namespace {
 
+// The programs' names joined by `separator`: "DRILLA|DRILLB".
+std::string programNames(const std::string& separator) {
+  std::string names;
+  for (const drill::Edition* edition : allEditions()) {
+    names += (names.empty() ? "" : separator) + std::string(edition->program);
+  }
+  return names;
+}
+
+// kHelp with @ALL@ and @EACH@ standing for the programs' names.
 constexpr const char* kHelp =
     R"(usage: drillkit build [-o OUTDIR] SOURCE...
-       drillkit check [--program DRILLA|DRILLB] [--partial] [DIR]
+       drillkit check [--program @ALL@] [--partial] [DIR]
 
 Builds and checks the content files of the drill programs.
 
@@ -25,7 +35,7 @@ build   Turns each courseware source (courseware/FORMAT.md) into the content
 check   Lints the content files in DIR (default: the current folder) against
         the programs' built-in tables: every file a program opens is there and
         complete, and every text shows as intended.
-          --program NAME   only the files of DRILLA or of DRILLB
+          --program NAME   only the files of @EACH@
           --partial        do not report missing files
 
 Diagnostics are printed as FILE:LINE:COL: error: ... or warning: ...
@@ -46,14 +56,21 @@ std::string documentsText() {
          folder + ".\n";
 }
 
-void printHelp(std::ostream& out) {
-  out << kHelp << documentsText();
-}
-
 int usage(std::ostream& err, const std::string& message) {
   err << "drillkit: " << message << "\n"
       << "Try 'drillkit --help'.\n";
   return 2;
+}
+
+std::string help() {
+  std::string text = kHelp;
+  text.replace(text.find("@ALL@"), 5, programNames("|"));
+  text.replace(text.find("@EACH@"), 6, programNames(" or of "));
+  return text;
+}
+
+void printHelp(std::ostream& out) {
+  out << help() << documentsText();
 }
 
 bool isHelp(const std::string& arg) {
@@ -99,7 +116,7 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     if (arg == "--program" || arg.starts_with("--program=")) {
       std::string name = arg.size() > 9 ? arg.substr(10) : "";
       if (arg.size() == 9) {
-        if (i + 1 == args.size()) return usage(err, "--program needs DRILLA or DRILLB");
+        if (i + 1 == args.size()) return usage(err, "--program needs " + programNames(" or "));
         name = args[++i];
       }
       for (const drill::Edition* edition : allEditions()) {

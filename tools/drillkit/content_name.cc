@@ -44,7 +44,7 @@ std::string ContentFile::describe() const {
 }
 
 std::vector<const drill::Edition*> allEditions() {
-  return {&drill::drillaEdition(), &drill::drillbEdition()};
+  return {drill::editions().begin(), drill::editions().end()};
 }
 
 std::vector<ContentFile> filesOpenedBy(const drill::Edition& edition) {

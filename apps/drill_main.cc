@@ -1,0 +1,15 @@
+// A drill program on the terminal: the engine with the edition named by
+// DRILL_PROGRAM (set by the build, one program per line of content/editions.def).
+#include "console/console.h"
+#include "console/terminal/terminal_backend.h"
+#include "content/edition.h"
+#include "driver/startup.h"
+#include "state/state.h"
+
+int main() {
+  const drill::Edition& edition = *drill::findEdition(DRILL_PROGRAM);
+  console::terminal::TerminalBackend backend(std::string(edition.program));
+  console::Console console(backend, std::string(edition.program));
+  drill::install(edition, console);
+  drill::runDrill();
+}
