@@ -16,6 +16,8 @@ import time
 import unittest
 
 PROGRAMS = {name: os.environ.get(name, "") for name in ("DRILLA", "DRILLB", "LOBBY")}
+COURSEWARE = os.environ.get("COURSEWARE", "")
+_CONTENT_NAME = re.compile(r"^(VRB2A|SK2B|MESS2[AB])[0-9]+$")
 
 ROWS, COLS = 25, 80
 # How long a wait for a screen or an outcome may take before the test fails. It
@@ -203,6 +205,15 @@ class TerminalTest(unittest.TestCase):
         with open(path, "wb") as out:
             out.write(data if isinstance(data, bytes) else data.encode("cp437"))
         return path
+
+    def add_content_files(self):
+        """Copies each content file of the built courseware that the scratch
+        folder lacks (LOBBY starts no section whose files are missing)."""
+        if not os.path.isdir(COURSEWARE):
+            self.skipTest(f"no built courseware folder (COURSEWARE={COURSEWARE!r})")
+        for name in os.listdir(COURSEWARE):
+            if _CONTENT_NAME.match(name) and not os.path.exists(os.path.join(self.work, name)):
+                shutil.copy(os.path.join(COURSEWARE, name), self.work)
 
     def read(self, name):
         with open(os.path.join(self.work, name), "rb") as f:
