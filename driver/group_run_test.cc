@@ -117,6 +117,25 @@ TEST_F(GroupRunTest, UpEndsTheGroupAtOnce) {
   EXPECT_EQ(runTheGroup(), End::returned);
 }
 
+TEST_F(GroupRunTest, AfterADeclinedSecondTryTheMarkerRunsAtTheNextQuestion) {
+  keys().press({"A", "x", "N", "Enter"});  // wrong, continue, no second try, question 2
+  keys().wait(0);
+  EXPECT_EQ(runTheGroup(), End::scriptEnded);
+  EXPECT_EQ(text(1, 21, 10), "QUESTION 2");
+  EXPECT_EQ(text(2, 16, 25), std::string(24, '\xCD') + "\xAE");
+  EXPECT_TRUE(pairAt(2, 40, 1, kHighlight));
+}
+
+TEST_F(GroupRunTest, ANewRunOfTheGroupStartsWithThePassUnmarked) {
+  keys().press({"P", "Up", "x"});  // pass question 1, end the group, continue
+  EXPECT_EQ(runTheGroup(), End::returned);
+  keys().wait(0);
+  EXPECT_EQ(runTheGroup(), End::scriptEnded);
+  EXPECT_EQ(text(1, 21, 10), "QUESTION 1");
+  EXPECT_EQ(text(18, 16, 8), "(P) Pass");
+  EXPECT_EQ(colours(18), "               nnn nnnn");
+}
+
 TEST_F(GroupRunTest, DeclinedQuitInTheAnswerWaitRestartsTheBar) {
   keys().wait(0).wait(10).press({"Escape"}).then([this] {
     EXPECT_EQ(text(24, 16, 25), "Quit to main menu [Y/N]? ");

@@ -65,6 +65,10 @@ TEST_F(TimerBarTest, MarkerColumn) {
            Case{40, 40.01, 0},
            Case{40, 300, 0},
            Case{60, 30, 28},
+           // Exact halves (elapsed / allowance x 24 = k + 0.5) go toward column 16.
+           Case{60, 1.25, 39},
+           Case{60, 58.75, 16},
+           Case{30, 0.625, 39},
            Case{60, 60, 16},
            Case{60, 60.5, 0},
            Case{25, 12.5, 28},

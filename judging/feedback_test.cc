@@ -119,11 +119,21 @@ TEST_F(FeedbackTest, RetryKeys) {
     SCOPED_TRACE(c.key);
     SetUp();
     keys().press({"A", "x", c.key});
+    keys().wait(0);
     EXPECT_EQ(runTheGroup(), End::scriptEnded);
-    std::string outcome = state.inputMode == 1 ? "done" : state.timerStopped == 0 ? "retry" : "";
+    std::string outcome = "";
+    if (text(24, 61, 16) == "] Next question:") {
+      outcome = "done";  // the navigation wait, on to question 2
+      EXPECT_EQ(text(24, 77, 3), " 2 ");
+    } else if (text(7, 16, 2) == "S1" && row(24) == std::string(80, ' ')) {
+      outcome = "retry";  // the question again, the timer running
+      EXPECT_EQ(text(2, 16, 25), std::string(24, '\xCD') + "\xAE");
+      EXPECT_EQ(colours(8), "               hhhhhh") << "A marked as tried";
+    } else {
+      EXPECT_EQ(text(24, 16, 30), "Try this question again [Y/N]?");
+    }
     EXPECT_EQ(outcome, c.outcome);
     EXPECT_EQ(backend().tones.size(), std::string(c.outcome).empty() ? 2u : 1u);
-    EXPECT_EQ(state.retryDeclined, std::string(c.outcome) == "done" ? 1 : 0);
   }
 }
 

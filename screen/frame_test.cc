@@ -11,7 +11,7 @@ TEST_F(FrameTest, NavigationLine) {
   enterGroup("C", 1);  // 18 questions
   for (auto [question, next, field] :
        {std::tuple{3, 4, std::string(" 4 ")}, std::tuple{9, 10, std::string(" 10 ")},
-        std::tuple{18, 1, std::string(" 1 ")}}) {
+        std::tuple{17, 18, std::string(" 18 ")}, std::tuple{18, 1, std::string(" 1 ")}}) {
     con().clearScreen();
     con().locate(24, 80);
     con().print("x", false);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and starts LOBBY in the folder of the built courseware.
+# Builds what playing needs (the programs and the courseware) and starts LOBBY
+# in the folder of the built courseware.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh
-cd build/courseware
+scripts/setup.sh play
+scripts/build.sh DRILLA DRILLB LOBBY courseware
+cd "${BUILD_DIR:-build}/courseware"
 exec ../bin/LOBBY

@@ -1,23 +1,66 @@
 #!/usr/bin/env bash
-# Installs what building and testing need beyond the machine's own packages.
-# Safe to run again: packages already present are skipped.
+# Installs, with apt-get, the Debian packages the command at hand needs that the
+# machine lacks. Safe to run again: packages already present are skipped.
+#
+#   scripts/setup.sh [--list] [COMMAND...]
+#
+# COMMAND: play build test-quick test bench fuzz (none: everything any command
+# needs). --list prints the packages the commands need, one a line, and
+# installs nothing.
+#
+# Packages come in groups, and each command names the groups it needs. To add
+# packages: put them in a group (a new one or an existing one) and name the
+# group in every command that needs it.
 set -euo pipefail
 
-packages=(
-  cmake g++ ninja-build
-  libgtest-dev libgmock-dev
-  libncurses-dev
-  libasound2-dev
-  tmux
-  python3
-  # bench/run.sh: micro-benchmarks, the terminal probe and its peer program
-  libbenchmark-dev python3 tty-clock
+declare -A groups=(
+  # configure and build: the programs, drillkit, the courseware and the tests
+  [build]="cmake g++ ninja-build libncurses-dev libasound2-dev libgtest-dev libgmock-dev"
+  # the real-terminal suite (tests/terminal)
+  [terminal]="tmux python3"
   # fuzz/run.sh: clang with the libFuzzer and sanitizer runtimes
-  clang libclang-rt-14-dev
+  [fuzz]="clang libclang-rt-14-dev"
+  # bench/run.sh: micro-benchmarks, the terminal probe and its peer program
+  [bench]="libbenchmark-dev python3 tty-clock"
 )
 
+declare -A needs=(
+  [play]="build"
+  [build]="build"
+  [test-quick]="build terminal"
+  [test]="build terminal fuzz"
+  [bench]="build bench"
+  [fuzz]="build fuzz"
+)
+
+usage() {
+  echo "usage: scripts/setup.sh [--list] [COMMAND...]   COMMAND: ${!needs[*]}" >&2
+  exit 2
+}
+
+list=0
+if [[ ${1:-} == --list ]]; then
+  list=1
+  shift
+fi
+commands=("$@")
+((${#commands[@]})) || commands=("${!needs[@]}")
+wanted=()
+for command in "${commands[@]}"; do
+  [[ -v needs[$command] ]] || usage
+  for group in ${needs[$command]}; do
+    read -ra members <<<"${groups[$group]}"
+    wanted+=("${members[@]}")
+  done
+done
+
+packages=$(printf '%s\n' "${wanted[@]}" | sort -u)
+if ((list)); then
+  echo "$packages"
+  exit 0
+fi
 missing=()
-for p in "${packages[@]}"; do
+for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then

@@ -5,9 +5,23 @@
 # run. `scripts/test.sh --quick` stops after the first pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+usage() {
+  if (($1)); then exec >&2; fi
+  echo "usage: scripts/test.sh [--quick]   (--quick: skip the sanitizer and fuzz passes)"
+  exit "$1"
+}
 quick=0
-[[ ${1:-} == --quick ]] && quick=1
+case $# in
+  0) ;;
+  1) case $1 in
+       --quick) quick=1 ;;
+       -h | --help) usage 0 ;;
+       *) echo "scripts/test.sh: unknown argument '$1'" >&2; usage 2 ;;
+     esac ;;
+  *) echo "scripts/test.sh: too many arguments" >&2; usage 2 ;;
+esac
 
+if ((quick)); then scripts/setup.sh test-quick; else scripts/setup.sh test; fi
 scripts/build.sh -DDRILL_WERROR=ON
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 ((quick)) && exit 0

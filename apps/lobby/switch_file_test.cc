@@ -1,6 +1,7 @@
 #include "apps/lobby/switch_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -33,6 +34,15 @@ TEST_F(SwitchFileTest, ReplacesTheWholeFileAndLeavesNothingElse) {
   ASSERT_TRUE(replaceFile((dir_ / "SWITCH").string(), "D\r\n", error)) << error;
   EXPECT_EQ(read(dir_ / "SWITCH"), "D\r\n");
   EXPECT_EQ(entries(), 1);
+}
+
+TEST_F(SwitchFileTest, TheFileIsReadableByAllWhateverTheUmask) {
+  mode_t old = ::umask(077);
+  std::string error;
+  bool ok = replaceFile((dir_ / "SWITCH").string(), "A\r\n", error);
+  ::umask(old);
+  ASSERT_TRUE(ok) << error;
+  EXPECT_EQ(fs::status(dir_ / "SWITCH").permissions(), fs::perms(0644));
 }
 
 TEST_F(SwitchFileTest, FailureKeepsTheOldFile) {

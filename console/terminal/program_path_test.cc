@@ -51,6 +51,19 @@ TEST_F(ProgramPath, MissingAndNotExecutable) {
   EXPECT_EQ(findProgram("LOBBY", dir("bin1"), "", error), "");
 }
 
+TEST_F(ProgramPath, AnEmptyEntryIsTheCurrentFolder) {
+  makeFile("bin2", 0755);
+  fs::path before = fs::current_path();
+  fs::current_path(dir("bin2"));
+  int error = 0;
+  for (const std::string& path :
+       {dir("bin1") + "::" + dir("own"), ":" + dir("bin1"), dir("bin1") + ":"}) {
+    EXPECT_EQ(findProgram("LOBBY", dir("own"), path, error), "./LOBBY") << path;
+  }
+  EXPECT_EQ(findProgram("LOBBY", dir("own"), dir("bin1"), error), "");
+  fs::current_path(before);
+}
+
 TEST_F(ProgramPath, NamesWithSlashesAreRefused) {
   makeFile("own", 0755);
   int error = 0;

@@ -25,6 +25,10 @@ def _editions():
 
 EDITIONS = _editions()
 PROGRAMS = {name: os.environ.get(name, "") for name in EDITIONS + ["LOBBY"]}
+COURSEWARE = os.environ.get("COURSEWARE", "")
+# Content files are named in capitals and digits (VRB2A1, MESS2B7, ...); the
+# build's own files in the courseware folder are not.
+_CONTENT_NAME = re.compile(r"^[A-Z][A-Z0-9]*$")
 
 ROWS, COLS = 25, 80
 # How long a wait for a screen or an outcome may take before the test fails. It
@@ -212,6 +216,15 @@ class TerminalTest(unittest.TestCase):
         with open(path, "wb") as out:
             out.write(data if isinstance(data, bytes) else data.encode("cp437"))
         return path
+
+    def add_content_files(self):
+        """Copies each content file of the built courseware that the scratch
+        folder lacks (LOBBY starts no section whose files are missing)."""
+        if not os.path.isdir(COURSEWARE):
+            self.skipTest(f"no built courseware folder (COURSEWARE={COURSEWARE!r})")
+        for name in os.listdir(COURSEWARE):
+            if _CONTENT_NAME.match(name) and not os.path.exists(os.path.join(self.work, name)):
+                shutil.copy(os.path.join(COURSEWARE, name), self.work)
 
     def read(self, name):
         with open(os.path.join(self.work, name), "rb") as f:

@@ -169,6 +169,11 @@ class Launcher(TerminalTest):
         after = {name: os.stat(os.path.join(other, name)).st_mtime_ns for name in os.listdir(other)}
         self.assertEqual(after, before, "nothing written in the other courseware")
         self.assertEqual(sorted(os.listdir(self.installed)), content_names())
+        # The next plain start links the installed courseware again (LOBBY then
+        # refuses to run without a terminal, after the links are made).
+        run([os.path.join(self.work, "prefix", "bin", "drill")], env={"HOME": self.home})
+        self.assertEqual(self.links(folder),
+                         {name: os.path.join(self.installed, name) for name in content_names()})
 
     def test_no_place_for_the_folder_is_one_line(self):
         drill = self.install()

@@ -50,6 +50,15 @@ class AtTheMenu(TerminalTest):
                 self.wait_until(lambda: cpu_ticks(pid) is None, "the program to end after the hang-up")
                 self.assertIsNotNone(ticks)
 
+    def test_ignored_hang_up_signal_leaves_the_program_running(self):
+        # Started with SIGHUP ignored (as under nohup), a SIGHUP while the
+        # terminal is still there is no hang-up: the program carries on.
+        self.start_menu(prelude="trap '' HUP")
+        os.kill(self.pid(), signal.SIGHUP)
+        self.keys("Escape")
+        self.wait_text(24, 16, "Quit to main menu [Y/N]? ")
+        self.assertIsNotNone(cpu_ticks(self.pid()))
+
     def test_interrupt_and_terminate_restore_the_terminal(self):
         for name, send, status in (
             ("Ctrl-C", lambda: self.keys("C-c"), 130),

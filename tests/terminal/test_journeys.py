@@ -207,6 +207,7 @@ class LobbyJourneys(Journey):
     def test_each_section_to_its_message_and_back_then_leave(self):
         # LOBBY hands each section to its drill, which reads that section's own
         # message file; quitting there starts LOBBY again.
+        self.add_content_files()
         self.start(PROGRAMS["LOBBY"])
         lobby = self.wait_text(1, 20, LOBBY_BAR)
         for key in "aBcD":
@@ -357,6 +358,7 @@ class QuitFromEveryWait(Journey):
     ]
 
     def test_quit_question_at_every_wait(self):
+        self.add_content_files()
         self.start(PROGRAMS["LOBBY"])
         lobby = self.wait_text(1, 20, LOBBY_BAR)
         for name, path in self.WAITS:

@@ -88,6 +88,7 @@ class LobbyRoundTrip(TerminalTest):
             ("c", "C", ANALOGY_BAR, "[A]   Function"),
             ("D", "D", " Verbal Skill Building: Reading Comprehension ", "[A]   Main Idea"),
         ]
+        self.add_content_files()
         self.start(PROGRAMS["LOBBY"])
         lobby = self.wait_text(1, 20, " Verbal Skill Building: Main Menu ")
         self.assertEqual(lobby[9][24:51], "[D]   Reading Comprehension")

@@ -46,6 +46,9 @@ TEST(WrapText, BreaksAtBlanksAndKeepsTheLastColumnOfInnerRowsFree) {
        {std::string(36, 'a') + " bcd"}},
       {"blanks inside a row are kept", "one  two", {"one  two"}},
       {"indentation of the first row is kept", "   - item", {"   - item"}},
+      {"indentation that would cut a first word of a whole row goes",
+       "  " + std::string(40, 'w'),
+       {std::string(40, 'w')}},
       {"a word longer than a row is cut",
        "ab " + std::string(45, 'w'),
        {"ab", std::string(40, 'w'), "wwwww"},
@@ -63,6 +66,16 @@ TEST(WrapText, FillsColumn40OnlyWhenThatIsWhatMakesItFit) {
   EXPECT_EQ(wrapToFit(text, 3).rows.size(), 3u);
   EXPECT_EQ(wrapToFit(text, 2).rows, (std::vector<std::string>{std::string(36, 'a') + " bcd",
                                                                std::string(36, 'e') + " fgh"}));
+}
+
+TEST(WrapText, FillsColumn40InAsFewInnerRowsAsFit) {
+  // Filling every row would fill two inner rows; one is enough for three rows.
+  std::string text = std::string(36, 'a') + " bcd " + std::string(36, 'e') + " bcd xx";
+  Wrapped w = wrapToFit(text, 3);
+  ASSERT_EQ(w.rows.size(), 3u);
+  int fullInnerRows = (w.rows[0].size() == kSliceWidth) + (w.rows[1].size() == kSliceWidth);
+  EXPECT_EQ(fullInnerRows, 1);
+  EXPECT_EQ(w.rows[0] + " " + w.rows[1] + " " + w.rows[2], text) << "every word still shown";
 }
 
 TEST(JoinRows, PadsEveryRowButTheLastToASliceBoundary) {
