@@ -27,8 +27,9 @@ EDITIONS = _editions()
 PROGRAMS = {name: os.environ.get(name, "") for name in EDITIONS + ["LOBBY"]}
 COURSEWARE = os.environ.get("COURSEWARE", "")
 # Content files are named in capitals and digits (VRB2A1, MESS2B7, ...); the
-# build's own files in the courseware folder are not.
-_CONTENT_NAME = re.compile(r"^[A-Z][A-Z0-9]*$")
+# build's own files in the courseware folder, and a SWITCH left there by
+# playing, are not.
+_CONTENT_NAME = re.compile(r"^(?!SWITCH$)[A-Z][A-Z0-9]*$")
 
 ROWS, COLS = 25, 80
 # How long a wait for a screen or an outcome may take before the test fails. It
