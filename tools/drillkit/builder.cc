@@ -207,8 +207,7 @@ bool buildFile(const std::string& sourcePath, const std::string& outDir, Diagnos
   std::string name = fs::path(sourcePath).stem().string();
   std::optional<ContentFile> target = identifyContentFile(name);
   if (!target) {
-    diags.error(sourcePath, 0, 0,
-                "'" + name + "' is not the name of a content file either program opens");
+    diags.error(sourcePath, 0, 0, unknownNameMessage(name));
     return false;
   }
   std::ifstream in(sourcePath, std::ios::binary);

@@ -269,8 +269,19 @@ TEST_F(RoundTrip, ANameNoProgramOpensIsRefused) {
   Diagnostics diags;
   EXPECT_FALSE(buildFile(write("SK2B8.txt", questionSource()), path("out"), diags));
   ASSERT_EQ(diags.errorCount(), 1);
-  EXPECT_EQ(diags.all()[0].message,
+  EXPECT_EQ(diags.all()[0].message.substr(0, 62),
             "'SK2B8' is not the name of a content file either program opens");
+}
+
+TEST(UnknownName, SuggestsTheNearestNameOrListsThemAll) {
+  const std::string kNot = " is not the name of a content file either program opens";
+  EXPECT_EQ(unknownNameMessage("VRB2A19"), "'VRB2A19'" + kNot + "; did you mean 'VRB2A1'?");
+  EXPECT_EQ(unknownNameMessage("mess2b7"), "'mess2b7'" + kNot + "; did you mean 'MESS2B7'?");
+  EXPECT_EQ(unknownNameMessage("SK2B17x"), "'SK2B17x'" + kNot + "; did you mean 'SK2B1'?");
+  EXPECT_EQ(unknownNameMessage("notes"),
+            "'notes'" + kNot +
+                " (DRILLA: VRB2A1 to VRB2A18, MESS2A5, MESS2A6; DRILLB: SK2B1 to SK2B7, SK2B10 "
+                "to SK2B15, MESS2B7, MESS2B10)");
 }
 
 TEST_F(RoundTrip, TheCommandLineReportsLikeACompiler) {

@@ -1,7 +1,11 @@
 #include "tools/drillkit/cli.h"
 
+#include <filesystem>
+
 #include "tools/drillkit/builder.h"
 #include "tools/drillkit/checker.h"
+#include "tools/drillkit/file_io.h"
+#include "tools/drillkit/preview.h"
 
 namespace drillkit {
 namespace {
@@ -9,6 +13,7 @@ namespace {
 constexpr const char* kHelp =
     R"(usage: drillkit build [-o OUTDIR] SOURCE...
        drillkit check [--program DRILLA|DRILLB] [--partial] [DIR]
+       drillkit preview FILE [QUESTION] [--answer LETTER]
 
 Builds and checks the content files of the drill programs.
 
@@ -23,6 +28,14 @@ check   Lints the content files in DIR (default: the current folder) against
         complete, and every text shows as intended.
           --program NAME   only the files of DRILLA or of DRILLB
           --partial        do not report missing files
+
+preview Prints, as 80 x 25 text, the screens the program draws for question
+        QUESTION (default 1) of the question file FILE, or the pages of the
+        message file FILE. FILE is a content file, or a courseware source
+        (a name ending in .txt), which is built in memory first.
+          --answer LETTER  also the report of that answer and the feedback
+                           after it (explanation and hint, or the correct
+                           answer's explanation)
 
 Diagnostics are printed as FILE:LINE:COL: error: ... or warning: ...
 Exit status: 0 no errors (warnings allowed), 1 errors, 2 bad usage.
@@ -99,10 +112,88 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   return diags.errorCount() > 0 ? 1 : 0;
 }
 
+// `path`'s content file: read as it is, or built from the source it is.
+std::optional<std::string> previewedContent(const std::string& path, const ContentFile& file,
+                                            std::ostream& err) {
+  std::string bytes, error;
+  if (!readWholeFile(path, bytes, error)) {
+    err << path << ": error: cannot read: " << error << "\n";
+    return std::nullopt;
+  }
+  if (std::filesystem::path(path).extension() != ".txt") return bytes;
+  Diagnostics diags;
+  std::optional<std::string> built = buildContent(bytes, path, file, diags);
+  diags.print(err);
+  return built;
+}
+
+int preview(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> operands;
+  char answer = 0;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (isHelp(arg)) {
+      out << kHelp;
+      return 0;
+    }
+    if (arg == "--answer" || arg.starts_with("--answer=")) {
+      std::string letter = arg.size() > 8 ? arg.substr(9) : "";
+      if (arg.size() == 8) {
+        if (i + 1 == args.size()) return usage(err, "--answer needs a letter from A to E");
+        letter = args[++i];
+      }
+      if (letter.size() != 1 || std::toupper(static_cast<unsigned char>(letter[0])) < 'A' ||
+          std::toupper(static_cast<unsigned char>(letter[0])) > 'E')
+        return usage(err, "--answer needs a letter from A to E, not '" + letter + "'");
+      answer = static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
+    } else if (arg.starts_with("-") && arg != "-") {
+      return usage(err, "unknown option '" + arg + "' for preview");
+    } else {
+      operands.push_back(arg);
+    }
+  }
+  if (operands.empty() || operands.size() > 2)
+    return usage(err, "preview takes a file and, for a question file, a question number");
+  const std::string& path = operands[0];
+  std::string name = std::filesystem::path(path).stem().string();
+  std::optional<ContentFile> file = identifyContentFile(name);
+  if (!file) {
+    err << path << ": error: " << unknownNameMessage(name) << "\n";
+    return 1;
+  }
+  bool messages = file->kind == ContentFile::Kind::messages;
+  int question = 1;
+  if (operands.size() == 2) {
+    const std::string& n = operands[1];
+    if (messages) return usage(err, name + " is a message file: it has pages, not questions");
+    bool digits = !n.empty() && n.size() <= 3 && n.find_first_not_of("0123456789") == n.npos;
+    question = digits ? std::stoi(n) : 0;
+    if (question < 1 || question > file->group->count) {
+      return usage(err, "'" + n + "' is not a question of " + file->describe() + ": 1 to " +
+                            std::to_string(file->group->count));
+    }
+  }
+  if (messages && answer != 0) return usage(err, "--answer is for question files");
+  std::optional<std::string> content = previewedContent(path, *file, err);
+  if (!content) return 1;
+  Preview shown = messages ? previewMessage(*file, *content)
+                           : previewQuestion(*file, *content, question, answer);
+  for (std::size_t i = 0; i < shown.screens.size(); ++i) {
+    if (i > 0) out << "\n";
+    out << "--- " << name << ": " << shown.screens[i].title << " ---\n"
+        << screenText(shown.screens[i].screen);
+  }
+  if (!shown.failure.empty()) {
+    err << shown.failure << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int runDrillkit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) return usage(err, "no command given (build or check)");
+  if (args.empty()) return usage(err, "no command given (build, check or preview)");
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (isHelp(args[0])) {
     out << kHelp;
@@ -110,6 +201,7 @@ int runDrillkit(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   if (args[0] == "build") return build(rest, out, err);
   if (args[0] == "check") return check(rest, out, err);
+  if (args[0] == "preview") return preview(rest, out, err);
   return usage(err, "unknown command '" + args[0] + "'");
 }
 
