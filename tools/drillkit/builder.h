@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/drillkit/content_name.h"
 #include "tools/drillkit/diagnostics.h"
+#include "tools/drillkit/source.h"
 
 namespace drillkit {
 
@@ -28,14 +30,35 @@ inline constexpr std::size_t kMaxPages = 5;
 std::optional<std::string> buildContent(std::string_view source, const std::string& sourcePath,
                                         const ContentFile& target, Diagnostics& diags);
 
-// Builds the source file `sourcePath` into `outDir`, as the content file named
-// by the source's base name ("courseware/drilla/VRB2A1.txt" to
-// "OUTDIR/VRB2A1"). The file is replaced atomically, and only when the source
-// has no errors. False on errors.
-bool buildFile(const std::string& sourcePath, const std::string& outDir, Diagnostics& diags);
+// A source file read and parsed, with the content file it is for.
+struct ParsedSource {
+  std::string path;
+  ContentFile target;
+  QuestionSourceFile questions;  // of a question source
+  MessageSourceFile messages;    // of a message source
+};
 
-// Writes `bytes` to `path` through a temporary file in the same folder and a
-// rename, so a reader sees the old file or the new one, never a part.
-bool writeAtomically(const std::string& path, std::string_view bytes, std::string& error);
+// Reads and parses the source file `sourcePath`, whose base name names its
+// content file ("courseware/drilla/VRB2A1.txt" is for VRB2A1). Nothing when
+// the name is no content file's or the file cannot be read as text.
+std::optional<ParsedSource> readSource(const std::string& sourcePath, Diagnostics& diags);
+
+// The content file built from `source`; errors and warnings to `diags`.
+std::string buildParsed(const ParsedSource& source, Diagnostics& diags);
+
+struct BuildOptions {
+  bool warningsAreErrors = false;
+  bool cues = true;  // look for the answer cues (cues.h) across the sources
+};
+
+// Builds each source file of `sourcePaths` into `outDir`, as the content file
+// named by its base name. Each file is replaced atomically, and only when its
+// source has no errors (nor, with warningsAreErrors, warnings). False when any
+// source has errors.
+bool buildFiles(const std::vector<std::string>& sourcePaths, const std::string& outDir,
+                const BuildOptions& options, Diagnostics& diags);
+
+// buildFiles for one source, with the default options.
+bool buildFile(const std::string& sourcePath, const std::string& outDir, Diagnostics& diags);
 
 }  // namespace drillkit

@@ -11,7 +11,7 @@ namespace drillkit {
 namespace {
 
 constexpr const char* kHelp =
-    R"(usage: drillkit build [-o OUTDIR] SOURCE...
+    R"(usage: drillkit build [-o OUTDIR] [--werror] SOURCE...
        drillkit check [--program DRILLA|DRILLB] [--partial] [DIR]
        drillkit preview FILE [QUESTION] [--answer LETTER]
 
@@ -21,7 +21,10 @@ build   Turns each courseware source (courseware/FORMAT.md) into the content
         file of the same base name in OUTDIR (default: the current folder):
         courseware/drilla/VRB2A1.txt becomes OUTDIR/VRB2A1. A source with
         errors writes nothing.
+        Warns of answer cues a test-wise student could use (docs/authoring.md);
+        stem words are compared across all the sources given.
           -o OUTDIR        where the content files go (created if needed)
+          --werror         warnings are errors: a source with any writes nothing
 
 check   Lints the content files in DIR (default: the current folder) against
         the programs' built-in tables: every file a program opens is there and
@@ -53,6 +56,7 @@ bool isHelp(const std::string& arg) {
 
 int build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string outDir = ".";
+  BuildOptions options;
   std::vector<std::string> sources;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -65,6 +69,8 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
       outDir = args[++i];
     } else if (arg.starts_with("-o") && arg.size() > 2) {
       outDir = arg.substr(2);
+    } else if (arg == "--werror") {
+      options.warningsAreErrors = true;
     } else if (arg.starts_with("-") && arg != "-") {
       return usage(err, "unknown option '" + arg + "' for build");
     } else {
@@ -73,7 +79,7 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   }
   if (sources.empty()) return usage(err, "build needs at least one source");
   Diagnostics diags;
-  for (const std::string& source : sources) buildFile(source, outDir, diags);
+  buildFiles(sources, outDir, options, diags);
   diags.print(err);
   return diags.errorCount() > 0 ? 1 : 0;
 }
