@@ -226,13 +226,7 @@ class FileChecker {
   FileChecker(const std::string& path, const ContentFile& file, Diagnostics& diags)
       : path_(path), file_(file), diags_(diags) {}
 
-  void run() {
-    std::string error;
-    std::unique_ptr<console::ByteSource> source = console::openPosixFile(path_, error);
-    if (!source) {
-      diags_.error(path_, 0, 0, "cannot read: " + error);
-      return;
-    }
+  void run(std::unique_ptr<console::ByteSource> source) {
     auto watched = std::make_unique<WatchedFile>(std::move(source), path_, diags_);
     watched_ = watched.get();
     reader_ = std::make_unique<console::TextReader>(std::move(watched));
@@ -488,7 +482,32 @@ bool looksLikeContentName(const std::string& name) {
 }  // namespace
 
 void checkContentFile(const std::string& path, const ContentFile& file, Diagnostics& diags) {
-  FileChecker(path, file, diags).run();
+  std::string error;
+  std::unique_ptr<console::ByteSource> source = console::openPosixFile(path, error);
+  if (!source) {
+    diags.error(path, 0, 0, "cannot read: " + error);
+    return;
+  }
+  FileChecker(path, file, diags).run(std::move(source));
+}
+
+void checkContentBytes(std::string_view bytes, const std::string& path, const ContentFile& file,
+                       Diagnostics& diags, std::size_t chunk) {
+  class Bytes : public console::ByteSource {
+   public:
+    Bytes(std::string_view bytes, std::size_t chunk) : rest_(bytes), chunk_(chunk) {}
+    std::string_view next(std::string&) override {
+      std::string_view got = rest_.substr(0, chunk_);
+      rest_.remove_prefix(got.size());
+      return got;
+    }
+
+   private:
+    std::string_view rest_;
+    std::size_t chunk_;
+  };
+  FileChecker(path, file, diags)
+      .run(std::make_unique<Bytes>(bytes, std::max<std::size_t>(chunk, 1)));
 }
 
 void checkDirectory(const std::string& dir, const CheckOptions& options, Diagnostics& diags) {

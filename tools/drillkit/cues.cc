@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::size_t kContentWordLetters = 5;
 constexpr int kLongestKeyPercent = 30;
+// A word question's stem is a word or a pair ("AWL : PUNCTURE ::").
+constexpr std::size_t kWordsOfAWordStem = 4;
 
 // Words of five letters and more that say nothing of a choice.
 constexpr std::array<std::string_view, 40> kFunctionWords = {
@@ -113,14 +115,14 @@ class QuestionCues {
       : file_(source.path), questions_(source.questions.questions), diags_(diags) {}
 
   void run() {
-    std::vector<int> longest;
+    std::vector<const QuestionSource*> longest;
     for (const QuestionSource& q : questions_) {
       if (q.marked < 'A' || q.marked > 'E' || !complete(q)) continue;
       twoBlankMeetingPoint(q);
       oddForm(q);
       hintNamesTheKey(q);
       stemEndsInALoneWord(q);
-      if (keyIsLongest(q)) longest.push_back(q.number);
+      if (keyIsLongest(q)) longest.push_back(&q);
     }
     longestKeys(longest);
   }
@@ -217,13 +219,14 @@ class QuestionCues {
     return true;
   }
 
-  void longestKeys(const std::vector<int>& longest) {
+  void longestKeys(const std::vector<const QuestionSource*>& longest) {
     if (questions_.empty() ||
         100 * longest.size() <= static_cast<std::size_t>(kLongestKeyPercent) * questions_.size())
       return;
     std::string list;
-    for (int n : longest) list += (list.empty() ? "" : ", ") + std::to_string(n);
-    const QuestionSource& first = questions_[static_cast<std::size_t>(longest[0] - 1)];
+    for (const QuestionSource* q : longest)
+      list += (list.empty() ? "" : ", ") + std::to_string(q->number);
+    const QuestionSource& first = *longest[0];
     diags_.warning(file_, first.pos.line, first.pos.column,
                    "the key is the uniquely longest choice in " + std::to_string(longest.size()) +
                        " of " + std::to_string(questions_.size()) + " questions (" + list +
@@ -274,7 +277,9 @@ void repeatedStems(const std::vector<ParsedSource>& sources, Diagnostics& diags)
   for (const ParsedSource* s : order) {
     for (const QuestionSource& q : s->questions.questions) {
       const SourceText& stem = q.items[0];
-      for (const std::string& word : wordsOf(stem.text)) {
+      std::vector<std::string> words = wordsOf(stem.text);
+      if (words.size() > kWordsOfAWordStem) continue;  // a sentence, not a word's stem
+      for (const std::string& word : words) {
         auto earlier = std::find_if(uses.begin(), uses.end(), [&](const Use& u) {
           return u.source != s &&
                  (u.word == word || (word.size() >= kContentWordLetters && sameWord(u.word, word)));
