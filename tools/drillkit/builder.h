@@ -10,19 +10,23 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/state.h"
+#include "screen/geometry.h"
 #include "tools/drillkit/content_name.h"
 #include "tools/drillkit/diagnostics.h"
 #include "tools/drillkit/source.h"
 
 namespace drillkit {
 
-// Rows each text may take on the screen.
-inline constexpr std::size_t kStemRows = 5;
-inline constexpr std::size_t kChoiceRows = 2;
-inline constexpr std::size_t kBlockRows = 6;  // hint and explanations
-inline constexpr std::size_t kMessageLineRows = 2;
-inline constexpr std::size_t kPageLines = 9;
-inline constexpr std::size_t kMaxPages = 5;
+// Rows each text may take on the screen, and the pages of a message: the
+// programs' own figures.
+inline constexpr std::size_t kStemRows = drill::geometry::kStemRows;
+inline constexpr std::size_t kChoiceRows = drill::geometry::kChoiceRows;
+inline constexpr std::size_t kBlockRows = drill::geometry::kBlockRows;  // hint and explanations
+inline constexpr std::size_t kBlockRowsClearOfStatus = drill::geometry::kBlockRowsClearOfStatus;
+inline constexpr std::size_t kMessageLineRows = drill::geometry::kMessageLineRows;
+inline constexpr std::size_t kPageLines = drill::kPageLines;
+inline constexpr std::size_t kMaxPages = drill::kPages;
 
 // The content file built from `source` (the bytes of the source file named
 // `sourcePath` in diagnostics) for `target`, or nothing when the source has

@@ -21,7 +21,7 @@ constexpr std::size_t kStemChars = kStemRows * kSliceWidth;
 constexpr std::size_t kChoiceChars = kChoiceRows * kSliceWidth;
 constexpr std::size_t kBlockChars = kBlockRows * kSliceWidth;
 constexpr std::size_t kLineChars = kMessageLineRows * kSliceWidth;
-constexpr std::size_t kClearOfStatus = (kBlockRows - 1) * kSliceWidth;
+constexpr std::size_t kClearOfStatus = kBlockRowsClearOfStatus * kSliceWidth;
 
 std::string quote(std::string_view cp437) {
   std::string text = "'";
