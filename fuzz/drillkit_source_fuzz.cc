@@ -44,15 +44,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view source = newline == std::string_view::npos ? "" : input.substr(newline + 1);
   std::string path = file.name() + ".txt";
 
+  // As `drillkit build` does: parse, build, look for the cues.
   drillkit::Diagnostics diags;
   drillkit::ParsedSource parsed{path, file, {}, {}};
-  std::optional<std::string> content = drillkit::buildContent(source, path, file, diags);
-  if (file.kind == drillkit::ContentFile::Kind::questions) {
+  bool questions = file.kind == drillkit::ContentFile::Kind::questions;
+  if (questions) {
     parsed.questions = drillkit::parseQuestionSource(source, path, diags);
   } else {
     parsed.messages = drillkit::parseMessageSource(source, path, diags);
   }
-  drillkit::findCues({parsed}, diags);
+  bool notText = questions ? parsed.questions.notText : parsed.messages.notText;
+  std::optional<std::string> content;
+  if (!notText) {
+    std::string built = drillkit::buildParsed(parsed, diags);
+    drillkit::findCues({parsed}, diags);
+    if (diags.errorCount() == 0) content = std::move(built);
+  }
   if (diags.all().size() > static_cast<std::size_t>(drillkit::Diagnostics::kShownPerFile))
     broken("more diagnostics kept than are shown");
   if (!content) return 0;
