@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kHelp =
     R"(usage: drillkit build [-o OUTDIR] [--werror] SOURCE...
        drillkit check [--program DRILLA|DRILLB] [--partial] [DIR]
-       drillkit preview FILE [QUESTION] [--answer LETTER]
+       drillkit preview FILE [QUESTION | --all] [--answer LETTER]
 
 Builds and checks the content files of the drill programs.
 
@@ -36,6 +36,7 @@ preview Prints, as 80 x 25 text, the screens the program draws for question
         QUESTION (default 1) of the question file FILE, or the pages of the
         message file FILE. FILE is a content file, or a courseware source
         (a name ending in .txt), which is built in memory first.
+          --all            every question of the file, one after the other
           --answer LETTER  also the report of that answer and the feedback
                            after it (explanation and hint, or the correct
                            answer's explanation)
@@ -136,13 +137,16 @@ std::optional<std::string> previewedContent(const std::string& path, const Conte
 int preview(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::vector<std::string> operands;
   char answer = 0;
+  bool all = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (isHelp(arg)) {
       out << kHelp;
       return 0;
     }
-    if (arg == "--answer" || arg.starts_with("--answer=")) {
+    if (arg == "--all") {
+      all = true;
+    } else if (arg == "--answer" || arg.starts_with("--answer=")) {
       std::string letter = arg.size() > 8 ? arg.substr(9) : "";
       if (arg.size() == 8) {
         if (i + 1 == args.size()) return usage(err, "--answer needs a letter from A to E");
@@ -179,11 +183,22 @@ int preview(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                             std::to_string(file->group->count));
     }
   }
-  if (messages && answer != 0) return usage(err, "--answer is for question files");
+  if (messages && (answer != 0 || all))
+    return usage(err, "--answer and --all are for question files");
+  if (all && operands.size() == 2) return usage(err, "--all takes no question number");
   std::optional<std::string> content = previewedContent(path, *file, err);
   if (!content) return 1;
-  Preview shown = messages ? previewMessage(*file, *content)
-                           : previewQuestion(*file, *content, question, answer);
+  Preview shown;
+  if (messages) {
+    shown = previewMessage(*file, *content);
+  } else {
+    int last = all ? file->group->count : question;
+    for (int q = all ? 1 : question; q <= last && shown.failure.empty(); ++q) {
+      Preview one = previewQuestion(*file, *content, q, answer);
+      shown.screens.insert(shown.screens.end(), one.screens.begin(), one.screens.end());
+      shown.failure = one.failure;
+    }
+  }
   for (std::size_t i = 0; i < shown.screens.size(); ++i) {
     if (i > 0) out << "\n";
     out << "--- " << name << ": " << shown.screens[i].title << " ---\n"

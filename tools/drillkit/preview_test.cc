@@ -106,6 +106,13 @@ TEST_F(PreviewCommand, TakesASourceOrAContentFileAndRefusesWhatItCannotShow) {
   EXPECT_EQ(runDrillkit({"preview", content, "5", "--answer=D"}, fromFile, err), 0);
   EXPECT_EQ(fromFile.str(), out.str());
 
+  std::ostringstream every;
+  EXPECT_EQ(runDrillkit({"preview", "--all", source}, every, err), 0);
+  for (int q = 1; q <= 5; ++q) {
+    std::string title = "--- SK2B13: question " + std::to_string(q) + " ---\n";
+    EXPECT_NE(every.str().find(title), std::string::npos) << title;
+  }
+
   struct Refused {
     std::vector<std::string> args;
     int status;
@@ -116,7 +123,8 @@ TEST_F(PreviewCommand, TakesASourceOrAContentFileAndRefusesWhatItCannotShow) {
       {{"preview", source, "6"}, 2, "'6' is not a question of DRILLB group 13"},
       {{"preview", source, "x"}, 2, "'x' is not a question"},
       {{"preview", source, "--answer", "F"}, 2, "--answer needs a letter from A to E"},
-      {{"preview", message, "--answer", "A"}, 2, "--answer is for question files"},
+      {{"preview", message, "--answer", "A"}, 2, "--answer and --all are for question files"},
+      {{"preview", source, "2", "--all"}, 2, "--all takes no question number"},
       {{"preview", message, "2"}, 2, "MESS2B7 is a message file"},
       {{"preview", path("nothing.txt")}, 1, "is not the name of a content file"},
       {{"preview", path("SK2B12")}, 1, "cannot read: No such file"},
