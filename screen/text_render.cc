@@ -3,11 +3,12 @@
 #include "screen/colours.h"
 #include "screen/frame.h"
 #include "state/state.h"
+#include "screen/geometry.h"
 
 namespace drill {
 namespace {
 
-constexpr int kSlice = 40;
+constexpr int kSlice = geometry::kSliceWidth;
 constexpr int kLastRow = 24;
 
 const std::string& currentText(int field) {
@@ -43,7 +44,7 @@ bool isHighlighted() {
 }
 
 void drawSlice(int k) {
-  con().print(std::string(15, ' '), false);
+  con().print(std::string(geometry::kLeadIn, ' '), false);
   if (isHighlighted()) {
     setHighlightPair();
   } else {
@@ -55,7 +56,7 @@ void drawSlice(int k) {
 
 void drawBlockTop(const std::string& text, int baseRow) {
   state.drawText = text;
-  for (int k = 1; k <= 6; ++k) {
+  for (int k = 1; k <= geometry::kBlockRows; ++k) {
     clearTextRow(baseRow + k);
     drawSlice(k);
   }
@@ -63,8 +64,8 @@ void drawBlockTop(const std::string& text, int baseRow) {
 
 void drawBlockBottom(const std::string& text, int baseRow) {
   state.drawText = text;
-  int row = baseRow + 5;
-  for (int k = 5; k >= 1; --k) {
+  int row = baseRow + geometry::kStemRows;
+  for (int k = geometry::kStemRows; k >= 1; --k) {
     if (slice(k).empty()) continue;
     clearTextRow(row);
     drawSlice(k);

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "apps/lobby/lobby.h"
-#include "apps/lobby/switch_file.h"
 #include "console/console.h"
+#include "console/replace_file.h"
 #include "console/terminal/terminal_backend.h"
 #include "drill/version.h"
 
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   console::Console console(backend, "LOBBY");
   lobby::Folder folder{currentFolder(), holdsReadable};
   lobby::runLobby(console, folder, [](const std::string& contents, std::string& error) {
-    return lobby::replaceFile("SWITCH", contents, error);
+    return console::replaceFile("SWITCH", contents, error);
   });
   return 0;  // the back end gives the terminal back as it goes
 }

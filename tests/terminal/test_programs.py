@@ -108,7 +108,7 @@ class LobbyRoundTrip(TerminalTest):
         self.type("y")
         self.assertEqual(self.exit_status(), 0)
         self.assert_tty_restored()
-        self.assertEqual([f for f in os.listdir(self.work) if f.startswith("SWITCH.")], [])
+        self.assertEqual([f for f in os.listdir(self.work) if "SWITCH." in f], [])  # no temporaries
 
 
 class StartUpFailures(TerminalTest):

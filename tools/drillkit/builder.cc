@@ -1,10 +1,10 @@
 #include "tools/drillkit/builder.h"
 
 #include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 
+#include "console/replace_file.h"
+#include "tools/drillkit/cues.h"
+#include "tools/drillkit/file_io.h"
 #include "tools/drillkit/source.h"
 #include "tools/drillkit/wrap.h"
 
@@ -159,75 +159,79 @@ std::string buildMessages(const MessageSourceFile& source, const std::string& fi
   return out;
 }
 
+// Parses `bytes` as the source `parsed` names; false when it is not text.
+bool parseSource(std::string_view bytes, ParsedSource& parsed, Diagnostics& diags) {
+  if (parsed.target.kind == ContentFile::Kind::questions) {
+    parsed.questions = parseQuestionSource(bytes, parsed.path, diags);
+    return !parsed.questions.notText;
+  }
+  parsed.messages = parseMessageSource(bytes, parsed.path, diags);
+  return !parsed.messages.notText;
+}
+
 }  // namespace
 
 std::optional<std::string> buildContent(std::string_view source, const std::string& sourcePath,
                                         const ContentFile& target, Diagnostics& diags) {
   int errorsBefore = diags.errorCount();
-  std::string out;
-  if (target.kind == ContentFile::Kind::questions) {
-    QuestionSourceFile parsed = parseQuestionSource(source, sourcePath, diags);
-    out = QuestionBuilder(sourcePath, target, diags).build(parsed);
-  } else {
-    out = buildMessages(parseMessageSource(source, sourcePath, diags), sourcePath, diags);
-  }
+  ParsedSource parsed{sourcePath, target, {}, {}};
+  if (!parseSource(source, parsed, diags)) return std::nullopt;
+  std::string out = buildParsed(parsed, diags);
   if (diags.errorCount() != errorsBefore) return std::nullopt;
   return out;
 }
 
-bool writeAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+std::string buildParsed(const ParsedSource& source, Diagnostics& diags) {
+  if (source.target.kind == ContentFile::Kind::questions)
+    return QuestionBuilder(source.path, source.target, diags).build(source.questions);
+  return buildMessages(source.messages, source.path, diags);
+}
+
+std::optional<ParsedSource> readSource(const std::string& sourcePath, Diagnostics& diags) {
+  std::string name = std::filesystem::path(sourcePath).stem().string();
+  std::optional<ContentFile> target = identifyContentFile(name);
+  if (!target) {
+    diags.error(sourcePath, 0, 0, unknownNameMessage(name));
+    return std::nullopt;
+  }
+  std::string bytes, error;
+  if (!readWholeFile(sourcePath, bytes, error)) {
+    diags.error(sourcePath, 0, 0, "cannot read the source: " + error);
+    return std::nullopt;
+  }
+  ParsedSource parsed{sourcePath, *target, {}, {}};
+  if (!parseSource(bytes, parsed, diags)) return std::nullopt;
+  return parsed;
+}
+
+bool buildFiles(const std::vector<std::string>& sourcePaths, const std::string& outDir,
+                const BuildOptions& options, Diagnostics& diags) {
   namespace fs = std::filesystem;
-  fs::path target(path);
-  std::random_device random;
-  fs::path temp =
-      target.parent_path() / ("." + target.filename().string() + ".tmp" + std::to_string(random()));
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      error = "cannot write " + temp.string();
-      std::error_code ignored;
-      fs::remove(temp, ignored);
-      return false;
-    }
+  std::vector<ParsedSource> sources;
+  for (const std::string& path : sourcePaths) {
+    if (std::optional<ParsedSource> parsed = readSource(path, diags))
+      sources.push_back(std::move(*parsed));
   }
-  std::error_code ec;
-  fs::rename(temp, target, ec);
-  if (ec) {
-    error = "cannot replace " + path + ": " + ec.message();
-    fs::remove(temp, ec);
-    return false;
+  std::vector<std::string> built;
+  for (const ParsedSource& source : sources) built.push_back(buildParsed(source, diags));
+  if (options.cues) findCues(sources, diags);
+  if (options.warningsAreErrors) diags.warningsAsErrors();
+  if (!sources.empty()) {
+    std::error_code ec;
+    fs::create_directories(outDir, ec);
   }
-  return true;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    const ParsedSource& source = sources[i];
+    if (diags.errorCount(source.path) > 0) continue;
+    std::string out = (fs::path(outDir) / source.target.name()).string(), error;
+    if (!console::replaceFile(out, built[i], error))
+      diags.error(source.path, 0, 0, "cannot write " + out + ": " + error);
+  }
+  return diags.errorCount() == 0;
 }
 
 bool buildFile(const std::string& sourcePath, const std::string& outDir, Diagnostics& diags) {
-  namespace fs = std::filesystem;
-  std::string name = fs::path(sourcePath).stem().string();
-  std::optional<ContentFile> target = identifyContentFile(name);
-  if (!target) {
-    diags.error(sourcePath, 0, 0,
-                "'" + name + "' is not the name of a content file either program opens");
-    return false;
-  }
-  std::ifstream in(sourcePath, std::ios::binary);
-  std::ostringstream bytes;
-  if (in.is_open()) bytes << in.rdbuf();
-  if (!in.is_open() || in.bad()) {
-    diags.error(sourcePath, 0, 0, "cannot read the source");
-    return false;
-  }
-  std::optional<std::string> content = buildContent(bytes.str(), sourcePath, *target, diags);
-  if (!content) return false;
-  std::error_code ec;
-  fs::create_directories(outDir, ec);
-  std::string error;
-  if (!writeAtomically((fs::path(outDir) / name).string(), *content, error)) {
-    diags.error(sourcePath, 0, 0, error);
-    return false;
-  }
-  return true;
+  return buildFiles({sourcePath}, outDir, {}, diags);
 }
 
 }  // namespace drillkit

@@ -8,19 +8,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "state/state.h"
+#include "screen/geometry.h"
 #include "tools/drillkit/content_name.h"
 #include "tools/drillkit/diagnostics.h"
+#include "tools/drillkit/source.h"
 
 namespace drillkit {
 
-// Rows each text may take on the screen.
-inline constexpr std::size_t kStemRows = 5;
-inline constexpr std::size_t kChoiceRows = 2;
-inline constexpr std::size_t kBlockRows = 6;  // hint and explanations
-inline constexpr std::size_t kMessageLineRows = 2;
-inline constexpr std::size_t kPageLines = 9;
-inline constexpr std::size_t kMaxPages = 5;
+// Rows each text may take on the screen, and the pages of a message: the
+// programs' own figures.
+inline constexpr std::size_t kStemRows = drill::geometry::kStemRows;
+inline constexpr std::size_t kChoiceRows = drill::geometry::kChoiceRows;
+inline constexpr std::size_t kBlockRows = drill::geometry::kBlockRows;  // hint and explanations
+inline constexpr std::size_t kBlockRowsClearOfStatus = drill::geometry::kBlockRowsClearOfStatus;
+inline constexpr std::size_t kMessageLineRows = drill::geometry::kMessageLineRows;
+inline constexpr std::size_t kPageLines = drill::kPageLines;
+inline constexpr std::size_t kMaxPages = drill::kPages;
 
 // The content file built from `source` (the bytes of the source file named
 // `sourcePath` in diagnostics) for `target`, or nothing when the source has
@@ -28,14 +34,35 @@ inline constexpr std::size_t kMaxPages = 5;
 std::optional<std::string> buildContent(std::string_view source, const std::string& sourcePath,
                                         const ContentFile& target, Diagnostics& diags);
 
-// Builds the source file `sourcePath` into `outDir`, as the content file named
-// by the source's base name ("courseware/drilla/VRB2A1.txt" to
-// "OUTDIR/VRB2A1"). The file is replaced atomically, and only when the source
-// has no errors. False on errors.
-bool buildFile(const std::string& sourcePath, const std::string& outDir, Diagnostics& diags);
+// A source file read and parsed, with the content file it is for.
+struct ParsedSource {
+  std::string path;
+  ContentFile target;
+  QuestionSourceFile questions;  // of a question source
+  MessageSourceFile messages;    // of a message source
+};
 
-// Writes `bytes` to `path` through a temporary file in the same folder and a
-// rename, so a reader sees the old file or the new one, never a part.
-bool writeAtomically(const std::string& path, std::string_view bytes, std::string& error);
+// Reads and parses the source file `sourcePath`, whose base name names its
+// content file ("courseware/drilla/VRB2A1.txt" is for VRB2A1). Nothing when
+// the name is no content file's or the file cannot be read as text.
+std::optional<ParsedSource> readSource(const std::string& sourcePath, Diagnostics& diags);
+
+// The content file built from `source`; errors and warnings to `diags`.
+std::string buildParsed(const ParsedSource& source, Diagnostics& diags);
+
+struct BuildOptions {
+  bool warningsAreErrors = false;
+  bool cues = true;  // look for the answer cues (cues.h) across the sources
+};
+
+// Builds each source file of `sourcePaths` into `outDir`, as the content file
+// named by its base name. Each file is replaced atomically, and only when its
+// source has no errors (nor, with warningsAreErrors, warnings). False when any
+// source has errors.
+bool buildFiles(const std::vector<std::string>& sourcePaths, const std::string& outDir,
+                const BuildOptions& options, Diagnostics& diags);
+
+// buildFiles for one source, with the default options.
+bool buildFile(const std::string& sourcePath, const std::string& outDir, Diagnostics& diags);
 
 }  // namespace drillkit

@@ -1,5 +1,8 @@
 #include "tools/drillkit/builder.h"
 
+#include <sys/stat.h>
+
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -282,8 +285,50 @@ TEST_F(RoundTrip, ANameNoProgramOpensIsRefused) {
   Diagnostics diags;
   EXPECT_FALSE(buildFile(write("SK2B8.txt", questionSource()), path("out"), diags));
   ASSERT_EQ(diags.errorCount(), 1);
-  EXPECT_EQ(diags.all()[0].message,
+  EXPECT_EQ(diags.all()[0].message.substr(0, 62),
             "'SK2B8' is not the name of a content file either program opens");
+}
+
+TEST_F(RoundTrip, RefusesSourcesThatAreNotRegularFilesOrNotText) {
+  std::filesystem::create_directories(path("SK2B13.txt"));
+  ASSERT_EQ(::mkfifo(path("SK2B12.txt").c_str(), 0600), 0);  // no writer: must not block
+  std::filesystem::create_symlink("/dev/zero", path("SK2B11.txt"));
+  struct Case {
+    std::string source;
+    const char* message;
+  };
+  const Case cases[] = {
+      {path("SK2B13.txt"), ": error: cannot read the source: is a directory"},
+      {path("SK2B12.txt"), ": error: cannot read the source: not a regular file"},
+      {path("SK2B11.txt"), ": error: cannot read the source: not a regular file"},
+      {write("SK2B10.txt", std::string("question 1\nstem: a\0b\n", 21)),
+       ":2:8: error: a NUL byte: this is not a text file; sources are UTF-8 text; stopped"},
+  };
+  for (const Case& c : cases) {
+    Diagnostics diags;
+    EXPECT_FALSE(buildFile(c.source, path("out"), diags)) << c.source;
+    std::ostringstream out;
+    diags.print(out);
+    EXPECT_EQ(out.str().substr(0, c.source.size() + std::strlen(c.message)), c.source + c.message);
+  }
+  // Megabytes of bytes that are not UTF-8: a few reported, then reading stops.
+  Diagnostics diags;
+  EXPECT_FALSE(buildFile(write("SK2B14.txt", std::string(4 << 20, '\xFF')), path("out"), diags));
+  EXPECT_EQ(diags.errorCount(), 21);
+  EXPECT_NE(diags.all().back().message.find("more than 20 bytes that are not UTF-8"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(path("out/SK2B14")));
+}
+
+TEST(UnknownName, SuggestsTheNearestNameOrListsThemAll) {
+  const std::string kNot = " is not the name of a content file either program opens";
+  EXPECT_EQ(unknownNameMessage("VRB2A19"), "'VRB2A19'" + kNot + "; did you mean 'VRB2A1'?");
+  EXPECT_EQ(unknownNameMessage("mess2b7"), "'mess2b7'" + kNot + "; did you mean 'MESS2B7'?");
+  EXPECT_EQ(unknownNameMessage("SK2B17x"), "'SK2B17x'" + kNot + "; did you mean 'SK2B1'?");
+  EXPECT_EQ(unknownNameMessage("notes"),
+            "'notes'" + kNot +
+                " (DRILLA: VRB2A1 to VRB2A18, MESS2A5, MESS2A6; DRILLB: SK2B1 to SK2B7, SK2B10 "
+                "to SK2B15, MESS2B7, MESS2B10)");
 }
 
 TEST_F(RoundTrip, TheCommandLineReportsLikeACompiler) {
@@ -291,7 +336,7 @@ TEST_F(RoundTrip, TheCommandLineReportsLikeACompiler) {
   std::string bad = write("src/SK2B12.txt", "question 1\nstem \n");
   std::ostringstream out, err;
   EXPECT_EQ(runDrillkit({"build", "-o", path("out"), good, bad}, out, err), 1);
-  EXPECT_EQ(err.str().substr(0, bad.size() + 9), bad + ":2:1: err");
+  EXPECT_EQ(err.str().substr(0, bad.size() + 9), bad + ":1:1: err");  // sorted by line
   EXPECT_TRUE(std::filesystem::exists(path("out/SK2B13")));
 
   std::ostringstream quiet;

@@ -1,14 +1,17 @@
 #include "tools/drillkit/checker.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "console/console.h"
 #include "console/glyphs.h"
 #include "console/posix_file.h"
 #include "console/text_reader.h"
 #include "tools/drillkit/builder.h"
+#include "tools/drillkit/utf8.h"
 #include "tools/drillkit/wrap.h"
 
 namespace drillkit {
@@ -18,18 +21,7 @@ constexpr std::size_t kStemChars = kStemRows * kSliceWidth;
 constexpr std::size_t kChoiceChars = kChoiceRows * kSliceWidth;
 constexpr std::size_t kBlockChars = kBlockRows * kSliceWidth;
 constexpr std::size_t kLineChars = kMessageLineRows * kSliceWidth;
-constexpr std::size_t kClearOfStatus = (kBlockRows - 1) * kSliceWidth;
-
-// The whole file as bytes, through the same file access the programs use.
-bool slurp(const std::string& path, std::string& bytes, std::string& error) {
-  std::unique_ptr<console::ByteSource> source = console::openPosixFile(path, error);
-  if (!source) return false;
-  for (;;) {
-    std::string_view got = source->next(error);
-    if (got.empty()) return error.empty();
-    bytes.append(got);
-  }
-}
+constexpr std::size_t kClearOfStatus = kBlockRowsClearOfStatus * kSliceWidth;
 
 std::string quote(std::string_view cp437) {
   std::string text = "'";
@@ -37,137 +29,291 @@ std::string quote(std::string_view cp437) {
   return text + "'";
 }
 
-// Length of the valid multi-byte UTF-8 sequence at the start of `s`, or 0.
-std::size_t utf8Sequence(std::string_view s) {
-  auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  std::size_t need = b(0) >= 0xC2 && b(0) <= 0xDF   ? 2
-                     : b(0) >= 0xE0 && b(0) <= 0xEF ? 3
-                     : b(0) >= 0xF0 && b(0) <= 0xF4 ? 4
-                                                    : 0;
-  if (need == 0 || s.size() < need) return 0;
-  for (std::size_t i = 1; i < need; ++i) {
-    if ((b(i) & 0xC0) != 0x80) return 0;
+// A place in a content file. Lines end at LF, CR LF or a lone CR, as the
+// programs' reader ends them.
+struct Position {
+  std::int64_t line = 1;
+  std::int64_t column = 1;
+};
+
+// Counts lines over bytes fed to it in order.
+class LineCounter {
+ public:
+  void feed(char c) {
+    if (pendingCr_) {
+      pendingCr_ = false;
+      if (c == '\n') {
+        ++offset_;
+        newLine();
+        return;
+      }
+      newLine();
+    }
+    ++offset_;
+    if (c == '\n') newLine();
+    if (c == '\r') pendingCr_ = true;
   }
-  return need;
-}
+  // Where the next byte fed stands.
+  Position here() const {
+    if (pendingCr_) return {line_ + 1, 1};
+    return {line_, static_cast<std::int64_t>(offset_ - lineStart_) + 1};
+  }
+  std::uint64_t offset() const { return offset_; }
+
+ private:
+  void newLine() {
+    ++line_;
+    lineStart_ = offset_;
+  }
+  std::int64_t line_ = 1;
+  std::uint64_t offset_ = 0;
+  std::uint64_t lineStart_ = 0;
+  bool pendingCr_ = false;
+};
+
+// The file as the programs' reader sees it, chunk by chunk, watched on the way:
+// the line ends and the bytes that look like UTF-8 are checked as they pass,
+// and the bytes from the start of the field being read are kept (up to a
+// bound), so that its raw form and the places in it can be told without ever
+// holding the whole file.
+class WatchedFile : public console::ByteSource {
+ public:
+  // Bytes kept of one field: more than the reader keeps of its text.
+  static constexpr std::size_t kKept = console::TextReader::kMaxText + 128 * 1024;
+
+  WatchedFile(std::unique_ptr<console::ByteSource> source, const std::string& path,
+              Diagnostics& diags)
+      : source_(std::move(source)), path_(path), diags_(diags) {}
+
+  std::string_view next(std::string& error) override {
+    std::string_view got = source_->next(error);
+    chunkStart_ = head_;
+    chunk_.assign(got);
+    for (char c : got) {
+      lineEnds(c);
+      if (c == '\0' && !nul_) nul_ = head_.here();
+      head_.feed(c);
+    }
+    utf8(got);
+    bool contiguous = keptFrom_ + kept_.size() == chunkStart_.offset();
+    if (contiguous && kept_.size() < kKept) kept_.append(got.substr(0, kKept - kept_.size()));
+    return got;
+  }
+
+  // The field being read starts at `offset` (a place in the chunk the reader
+  // holds): bytes before it are let go.
+  void mark(std::uint64_t offset) {
+    if (offset <= keptFrom_ + kept_.size()) {
+      std::size_t drop = static_cast<std::size_t>(offset - keptFrom_);
+      for (std::size_t i = 0; i < drop; ++i) base_.feed(kept_[i]);
+      kept_.erase(0, drop);
+    } else {  // past what was kept of a long field: start again from the chunk
+      std::size_t skip = static_cast<std::size_t>(offset - chunkStart_.offset());
+      base_ = chunkStart_;
+      for (std::size_t i = 0; i < skip && i < chunk_.size(); ++i) base_.feed(chunk_[i]);
+      kept_ = chunk_.substr(std::min(skip, chunk_.size()));
+    }
+    keptFrom_ = offset;
+  }
+  // The kept byte at `offset`, if it is kept.
+  std::optional<char> byteAt(std::uint64_t offset) const {
+    if (offset < keptFrom_ || offset - keptFrom_ >= kept_.size()) return std::nullopt;
+    return kept_[static_cast<std::size_t>(offset - keptFrom_)];
+  }
+  // The kept bytes from `offset` on, and whether they run to the end of what
+  // has been read.
+  std::string_view keptFrom(std::uint64_t offset) const {
+    if (offset < keptFrom_ || offset - keptFrom_ > kept_.size()) return {};
+    return std::string_view(kept_).substr(static_cast<std::size_t>(offset - keptFrom_));
+  }
+  bool keptAll() const { return keptFrom_ + kept_.size() == head_.offset(); }
+  // Where byte `offset` stands. Kept bytes and the end of the file are told
+  // exactly; a place further into a field than is kept, as the last kept byte.
+  Position at(std::uint64_t offset) const {
+    if (offset >= head_.offset()) return head_.here();
+    LineCounter counter = base_;
+    for (std::size_t i = 0; keptFrom_ + i < offset && i < kept_.size(); ++i) counter.feed(kept_[i]);
+    return counter.here();
+  }
+  // Decides the line-end checks on what has been read.
+  void finish() {
+    utf8({});
+    if (afterCr_ && !lineEndsDone_) {
+      warn(crAt_, "carriage return without a line feed; lines end with CR LF");
+      lineEndsDone_ = true;
+    }
+    if (lineEndsDone_ || !firstLf_) return;
+    lineEndsDone_ = true;
+    warn(*firstLf_, sawCrLf_ ? "mixed line ends: this line ends with LF only, others with CR LF"
+                             : "lines end with LF only; content files end lines with CR LF");
+  }
+  // Where the first NUL byte stands, once one has passed.
+  std::optional<Position> nul() const { return nul_; }
+
+ private:
+  void warn(const Position& p, std::string message) {
+    diags_.warning(path_, p.line, p.column, std::move(message));
+  }
+
+  void lineEnds(char c) {
+    if (lineEndsDone_) return;
+    if (afterCr_) {
+      afterCr_ = false;
+      if (c == '\n') {
+        sawCrLf_ = true;
+        return;
+      }
+      warn(crAt_, "carriage return without a line feed; lines end with CR LF");
+      lineEndsDone_ = true;
+      return;
+    }
+    if (c == '\r') {
+      afterCr_ = true;
+      crAt_ = head_.here();
+    } else if (c == '\n' && !firstLf_) {
+      firstLf_ = head_.here();
+    }
+  }
+
+  void utf8(std::string_view got) {
+    // A sequence may run over the end of a chunk: up to three bytes wait for
+    // the next one (or the end of the file).
+    std::string bytes = carry_ + std::string(got);
+    LineCounter counter = carryAt_;
+    std::size_t end =
+        got.empty() ? bytes.size() : bytes.size() - std::min<std::size_t>(3, bytes.size());
+    std::size_t i = 0;
+    for (; i < end; ++i) {
+      std::size_t len = multiByteLength(std::string_view(bytes).substr(i));
+      if (len > 0) {
+        Position p = counter.here();
+        if (p.line != utf8Line_) {
+          std::string sequence = bytes.substr(i, len);
+          warn(p, "bytes that look like UTF-8 ('" + sequence +
+                      "'); content files are code page 437, where they show as " + quote(sequence));
+          utf8Line_ = p.line;
+        }
+        for (std::size_t k = 1; k < len; ++k) counter.feed(bytes[i++]);
+      }
+      counter.feed(bytes[i]);
+    }
+    carry_ = bytes.substr(i);
+    carryAt_ = counter;
+  }
+
+  std::unique_ptr<console::ByteSource> source_;
+  const std::string& path_;
+  Diagnostics& diags_;
+  LineCounter head_;  // at the next byte to come
+  LineCounter base_;  // at the first kept byte
+  std::string kept_;
+  std::uint64_t keptFrom_ = 0;
+  LineCounter chunkStart_;  // at the first byte of the last chunk
+  std::string chunk_;       // the last chunk, as the reader holds it
+  std::optional<Position> nul_;
+  // line ends
+  bool afterCr_ = false, sawCrLf_ = false, lineEndsDone_ = false;
+  Position crAt_;
+  std::optional<Position> firstLf_;
+  // UTF-8
+  std::string carry_;
+  LineCounter carryAt_;
+  std::int64_t utf8Line_ = 0;
+};
 
 class FileChecker {
  public:
   FileChecker(const std::string& path, const ContentFile& file, Diagnostics& diags)
       : path_(path), file_(file), diags_(diags) {}
 
-  void run() {
-    std::string error;
-    if (!slurp(path_, raw_, error)) {
-      diags_.error(path_, 0, 0, "cannot read: " + error);
-      return;
-    }
-    indexLines();
-    checkLineEnds();
-    checkUtf8();
-    std::unique_ptr<console::ByteSource> source = console::openPosixFile(path_, error);
-    if (!source) {
-      diags_.error(path_, 0, 0, "cannot read: " + error);
-      return;
-    }
-    reader_ = std::make_unique<console::TextReader>(std::move(source));
+  void run(std::unique_ptr<console::ByteSource> source) {
+    auto watched = std::make_unique<WatchedFile>(std::move(source), path_, diags_);
+    watched_ = watched.get();
+    reader_ = std::make_unique<console::TextReader>(std::move(watched));
     if (file_.kind == ContentFile::Kind::questions) {
       checkQuestions();
     } else {
       checkMessages();
     }
+    watched_->finish();
   }
 
  private:
   // One field as read, with where its text starts in the file.
   struct Field {
     std::string text;
-    std::size_t textStart = 0;
+    std::uint64_t textStart = 0;
     bool ok = false;   // read, and its syntax is sound
     bool end = false;  // nothing more can be read
   };
 
-  void indexLines() {
-    lineStarts_.push_back(0);
-    for (std::size_t i = 0; i < raw_.size(); ++i) {
-      if (raw_[i] == '\n' || (raw_[i] == '\r' && (i + 1 == raw_.size() || raw_[i + 1] != '\n')))
-        lineStarts_.push_back(i + 1);
-    }
-  }
-
-  void at(std::size_t offset, bool error, std::string message) {
-    auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
-    int line = static_cast<int>(next - lineStarts_.begin());
-    int column = static_cast<int>(offset - *(next - 1)) + 1;
-    if (error) {
-      diags_.error(path_, line, column, std::move(message));
+  void report(std::uint64_t offset, Severity severity, std::string message) {
+    Position p = watched_->at(offset);
+    if (severity == Severity::error) {
+      diags_.error(path_, p.line, p.column, std::move(message));
     } else {
-      diags_.warning(path_, line, column, std::move(message));
+      diags_.warning(path_, p.line, p.column, std::move(message));
     }
   }
-  void errorAt(std::size_t offset, std::string message) { at(offset, true, std::move(message)); }
-  void warningAt(std::size_t offset, std::string message) { at(offset, false, std::move(message)); }
-
-  void checkLineEnds() {
-    std::size_t firstLf = std::string::npos, firstCrLf = std::string::npos;
-    for (std::size_t i = 0; i < raw_.size(); ++i) {
-      if (raw_[i] == '\n' && (i == 0 || raw_[i - 1] != '\r')) {
-        if (firstLf == std::string::npos) firstLf = i;
-      } else if (raw_[i] == '\n') {
-        if (firstCrLf == std::string::npos) firstCrLf = i - 1;
-      } else if (raw_[i] == '\r' && (i + 1 == raw_.size() || raw_[i + 1] != '\n')) {
-        warningAt(i, "carriage return without a line feed; lines end with CR LF");
-        return;
-      }
-    }
-    if (firstLf == std::string::npos) return;
-    if (firstCrLf == std::string::npos) {
-      warningAt(firstLf, "lines end with LF only; content files end lines with CR LF");
-    } else {
-      warningAt(firstLf, "mixed line ends: this line ends with LF only, others with CR LF");
-    }
+  void errorAt(std::uint64_t offset, std::string message) {
+    report(offset, Severity::error, std::move(message));
+  }
+  void warningAt(std::uint64_t offset, std::string message) {
+    report(offset, Severity::warning, std::move(message));
   }
 
-  void checkUtf8() {
-    std::size_t lastLine = std::string::npos;
-    for (std::size_t i = 0; i < raw_.size(); ++i) {
-      std::size_t len = utf8Sequence(std::string_view(raw_).substr(i));
-      if (len == 0) continue;
-      auto line = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), i);
-      std::size_t lineIndex = static_cast<std::size_t>(line - lineStarts_.begin());
-      if (lineIndex != lastLine) {
-        warningAt(i, "bytes that look like UTF-8 ('" + raw_.substr(i, len) +
-                         "'); content files are code page 437, where they show as " +
-                         quote(std::string_view(raw_).substr(i, len)));
-        lastLine = lineIndex;
-      }
-      i += len - 1;
-    }
+  // A NUL byte: the file is no text at all, and checking stops there.
+  bool notText() {
+    if (stopped_) return true;
+    std::optional<Position> nul = watched_->nul();
+    if (!nul) return false;
+    diags_.error(path_, nul->line, nul->column,
+                 "a NUL byte: this is not a text file; stopped checking it");
+    stopped_ = true;
+    return true;
   }
 
   // Reads the next field and checks its syntax; `number` counts fields from 1.
   Field read(std::size_t number, std::size_t expected) {
     Field field;
-    if (reader_->atEnd()) {
-      errorAt(raw_.size(), "the file ends after " + std::to_string(number - 1) + " fields; " +
-                               std::string(file_.edition->program) + " reads " +
-                               std::to_string(expected) + " and stops with an error");
+    if (notText()) {
       field.end = true;
       return field;
     }
-    std::size_t start = reader_->offset();
+    if (reader_->atEnd()) {
+      errorAt(reader_->offset(), "the file ends after " + std::to_string(number - 1) + " fields; " +
+                                     std::string(file_.edition->program) + " reads " +
+                                     std::to_string(expected) + " and stops with an error");
+      field.end = true;
+      return field;
+    }
+    std::uint64_t start = reader_->offset();
+    watched_->mark(start);
     if (reader_->readField(field.text) != console::TextReader::Status::ok) {
       errorAt(start, "read error: " + reader_->error());
       field.end = true;
       return field;
     }
-    std::size_t end = reader_->offset();
+    if (notText()) {
+      field.end = true;
+      return field;
+    }
+    std::uint64_t end = reader_->offset();
     field.ok = true;
     field.textStart = start;
-    if (raw_[start] != '"') return field;
+    if (watched_->byteAt(start) != '"') {
+      if (field.text.find('"') != std::string::npos) {
+        errorAt(start + field.text.find('"'),
+                "a double quote inside a field that does not begin with one: the screen shows "
+                "it (" +
+                    quote(field.text.substr(0, 60)) + "); quote the whole field");
+      }
+      return field;
+    }
     field.textStart = start + 1;
-    std::size_t close = raw_.find('"', start + 1);
-    if (close == std::string::npos) {
+    std::string_view rest = watched_->keptFrom(start + 1);
+    std::size_t close = rest.find('"');
+    if (close == std::string_view::npos && watched_->keptAll()) {
       errorAt(start, "quoted text has no closing quote: it runs to the end of the file");
       field.ok = false;
       return field;
@@ -175,10 +321,13 @@ class FileChecker {
     if (field.text.find_first_of("\r\n") != std::string::npos) {
       errorAt(start, "quoted text runs over a line end");
     }
-    std::string_view after = std::string_view(raw_).substr(close + 1, end - close - 1);
+    if (close == std::string_view::npos) return field;  // a field too long to keep
+    std::uint64_t closeAt = start + 1 + close;
+    std::string_view after = rest.substr(close + 1, end > closeAt ? end - closeAt - 1 : 0);
     if (!after.empty() && after.back() == ',') after.remove_suffix(1);
     if (after.find_first_not_of(' ') != std::string_view::npos) {
-      warningAt(close + 1, "text after the closing quote is dropped: " + quote(after));
+      warningAt(closeAt + 1,
+                "text after the closing quote is dropped: " + quote(after.substr(0, 60)));
     }
     return field;
   }
@@ -192,19 +341,19 @@ class FileChecker {
               what + " is " + std::to_string(text.size()) + " characters; " + overflow);
     }
     for (std::size_t k : cutBoundaries(text, shown)) {
-      std::size_t at = k * kSliceWidth;
-      std::size_t from = text.find_last_of(' ', at - 1);
+      std::size_t boundary = k * kSliceWidth;
+      std::size_t from = text.find_last_of(' ', boundary - 1);
       from = from == std::string::npos ? 0 : from + 1;
-      std::size_t to = std::min(text.find(' ', at), text.size());
-      warningAt(field.textStart + at,
+      std::size_t to = std::min(text.find(' ', boundary), text.size());
+      warningAt(field.textStart + boundary,
                 what + ": the word " + quote(std::string_view(text).substr(from, to - from)) +
                     " is cut between rows " + std::to_string(k) + " and " + std::to_string(k + 1) +
                     ", unless row " + std::to_string(k) + " ends with a word in its 40th column");
     }
-    for (std::size_t at = kSliceWidth; at < std::min(text.size(), shown); at += kSliceWidth) {
-      if (text[at] == ' ' && text[at - 1] != ' ') {
-        warningAt(field.textStart + at,
-                  what + ": row " + std::to_string(at / kSliceWidth + 1) + " begins with a blank");
+    for (std::size_t row = kSliceWidth; row < std::min(text.size(), shown); row += kSliceWidth) {
+      if (text[row] == ' ' && text[row - 1] != ' ') {
+        warningAt(field.textStart + row,
+                  what + ": row " + std::to_string(row / kSliceWidth + 1) + " begins with a blank");
       }
     }
   }
@@ -213,8 +362,9 @@ class FileChecker {
     const drill::GroupInfo& group = *file_.group;
     std::size_t expected = 12 * static_cast<std::size_t>(group.count);
     if (reader_->atEnd()) {
-      errorAt(0, "the file is empty: " + std::string(file_.edition->program) +
-                     " reads nothing and shows the texts of the group loaded before");
+      if (!notText())
+        errorAt(0, "the file is empty: " + std::string(file_.edition->program) +
+                       " reads nothing and shows the texts of the group loaded before");
       return;
     }
     for (std::size_t n = 1; n <= expected; ++n) {
@@ -263,7 +413,8 @@ class FileChecker {
   void checkMessages() {
     std::string program(file_.edition->program);
     if (reader_->atEnd()) {
-      errorAt(0, "the file is empty: " + program + " reads a page count and stops with an error");
+      if (!notText())
+        errorAt(0, "the file is empty: " + program + " reads a page count and stops with an error");
       return;
     }
     Field count = read(1, 1);
@@ -281,7 +432,11 @@ class FileChecker {
     } else if (value == 0) {
       warningAt(count.textStart, "the page count is 0: no page is shown");
     }
-    std::size_t pages = value < 1 ? 0 : std::min(static_cast<std::size_t>(value), kMaxPages);
+    // The program stops at a count above 5 before it reads a page; below 1
+    // (a huge negative count included) it shows none. Only a value in between
+    // is converted: converting one outside what size_t holds is undefined.
+    if (value >= static_cast<double>(kMaxPages + 1)) return;
+    std::size_t pages = value < 1 ? 0 : static_cast<std::size_t>(std::floor(value));
     std::size_t expected = 1 + kPageLines * pages;
     for (std::size_t n = 2; n <= expected; ++n) {
       Field field = read(n, expected);
@@ -295,7 +450,7 @@ class FileChecker {
   }
 
   void checkRest(std::size_t expected) {
-    if (reader_->atEnd()) return;
+    if (notText() || reader_->atEnd()) return;
     warningAt(reader_->offset(), "fields after field " + std::to_string(expected) +
                                      " are not read: " + std::string(file_.edition->program) +
                                      " reads " + std::to_string(expected) + " fields for " +
@@ -305,25 +460,68 @@ class FileChecker {
   const std::string& path_;
   const ContentFile& file_;
   Diagnostics& diags_;
-  std::string raw_;
-  std::vector<std::size_t> lineStarts_;
+  WatchedFile* watched_ = nullptr;  // owned by the reader
   std::unique_ptr<console::TextReader> reader_;
+  bool stopped_ = false;
 };
+
+// A name of the form of the content files' ("SK2B8", "vrb2a1", "MESS2A"), but
+// no other file (sources, notes, SWITCH).
+bool looksLikeContentName(const std::string& name) {
+  std::string upper;
+  for (char c : name) upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  if (upper.find('.') != std::string::npos) return false;
+  for (const drill::Edition* edition : allEditions()) {
+    for (std::string_view prefix : {edition->questionPrefix, std::string_view("MESS")}) {
+      if (upper.starts_with(std::string(prefix) + std::string(edition->moduleTag))) return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
 void checkContentFile(const std::string& path, const ContentFile& file, Diagnostics& diags) {
-  FileChecker(path, file, diags).run();
+  std::string error;
+  std::unique_ptr<console::ByteSource> source = console::openPosixFile(path, error);
+  if (!source) {
+    diags.error(path, 0, 0, "cannot read: " + error);
+    return;
+  }
+  FileChecker(path, file, diags).run(std::move(source));
+}
+
+void checkContentBytes(std::string_view bytes, const std::string& path, const ContentFile& file,
+                       Diagnostics& diags, std::size_t chunk) {
+  class Bytes : public console::ByteSource {
+   public:
+    Bytes(std::string_view bytes, std::size_t chunk) : rest_(bytes), chunk_(chunk) {}
+    std::string_view next(std::string&) override {
+      std::string_view got = rest_.substr(0, chunk_);
+      rest_.remove_prefix(got.size());
+      return got;
+    }
+
+   private:
+    std::string_view rest_;
+    std::size_t chunk_;
+  };
+  FileChecker(path, file, diags)
+      .run(std::make_unique<Bytes>(bytes, std::max<std::size_t>(chunk, 1)));
 }
 
 void checkDirectory(const std::string& dir, const CheckOptions& options, Diagnostics& diags) {
   namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) {
+    diags.error(dir, 0, 0, fs::exists(dir, ec) ? "not a folder" : "no such folder");
+    return;
+  }
   std::vector<const drill::Edition*> editions =
       options.program ? std::vector<const drill::Edition*>{options.program} : allEditions();
   for (const drill::Edition* edition : editions) {
     for (const ContentFile& file : filesOpenedBy(*edition)) {
       std::string path = dir == "." ? file.name() : (fs::path(dir) / file.name()).string();
-      std::error_code ec;
       if (!fs::exists(path, ec)) {
         if (!options.partial) {
           diags.error(path, 0, 0,
@@ -334,6 +532,13 @@ void checkDirectory(const std::string& dir, const CheckOptions& options, Diagnos
       }
       checkContentFile(path, file, diags);
     }
+  }
+  // A file named almost like a content file is likely one under a wrong name.
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
+    std::string name = entry.path().filename().string();
+    if (identifyContentFile(name) || !looksLikeContentName(name)) continue;
+    std::string path = dir == "." ? name : entry.path().string();
+    diags.warning(path, 0, 0, unknownNameMessage(name));
   }
 }
 

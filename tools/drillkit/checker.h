@@ -20,6 +20,11 @@ struct CheckOptions {
 // Checks the content file at `path` as `file`.
 void checkContentFile(const std::string& path, const ContentFile& file, Diagnostics& diags);
 
+// Checks `bytes` as the content file `file`, named `path` in diagnostics,
+// handed to the reader `chunk` bytes at a time.
+void checkContentBytes(std::string_view bytes, const std::string& path, const ContentFile& file,
+                       Diagnostics& diags, std::size_t chunk = 64 * 1024);
+
 // Checks that `dir` holds every content file the program(s) open, and each one.
 void checkDirectory(const std::string& dir, const CheckOptions& options, Diagnostics& diags);
 

@@ -101,6 +101,15 @@ TEST_F(CheckFile, FindsEachFaultOfAQuestionFile) {
       {"text after the closing quote", replaced(valid, "word by word.\"", "word by word.\" junk"),
        Severity::warning, 7, 37, "text after the closing quote is dropped: ' junk'"},
       {"empty file", "", Severity::error, 1, 1, "the file is empty"},
+      {"double quote in an unquoted field",
+       replaced(valid, "\"(B) choice B of question 1\"", "(B) choice B of question 1\""),
+       Severity::error, 3, 27, "a double quote inside a field that does not begin with one"},
+      {"not text", replaced(valid, "choice C of question 2", std::string("choice\0C", 8)),
+       Severity::error, 17, 12, "a NUL byte: this is not a text file; stopped checking it"},
+      // Past the reader's first chunk of 64 KiB, and a CR LF split by its end.
+      {"places far into the file",
+       std::string(65535, ' ') + "\r\n" + replaced(valid, "\"(B) choice B", "\"B) choice B"),
+       Severity::error, 4, 2, "choice B of question 1 does not begin with its label '(B)'"},
   };
   for (const Fault& f : faults) expectOnly(f, group13());
 }
@@ -118,11 +127,28 @@ TEST_F(CheckFile, FindsEachFaultOfAMessageFile) {
        "the page count '2.5' is not a whole number from 0 to 5"},
       {"too few lines", "2\r\n" + lines(10), Severity::error, 12, 1,
        "the file ends after 11 fields; DRILLB reads 19"},
+      {"page count past any whole number", "100000000000000000000\r\n", Severity::error, 1, 1,
+       "the page count 100000000000000000000 is above 5"},
       {"line over 80",
        "1\r\n\"" + std::string(39, 'x') + std::string(42, ' ') + "\"\r\n" + lines(8),
        Severity::error, 2, 2, "line 1 of page 1 is 81 characters; only the first 80 are shown"},
   };
   for (const Fault& f : faults) expectOnly(f, *identifyContentFile("MESS2B7"));
+}
+
+TEST_F(CheckFile, KeepsTheFirstFiftyDiagnosticsOfAFileAndCountsTheRest) {
+  // 60 fields, each on a line of its own with bytes that look like UTF-8.
+  std::string file;
+  for (int f = 0; f < 60; ++f) file += "\"(A) caf\xC3\xA9\"\r\n";
+  Diagnostics diags;
+  checkContentFile(write("SK2B13", file), group13(), diags);
+  EXPECT_EQ(diags.warningCount(), 60);
+  EXPECT_EQ(diags.errorCount(), 20);  // choices B to E, labelled (A)
+  std::string out = printed(diags);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 51);
+  EXPECT_NE(out.find(path("SK2B13") + ": note: 30 more not shown (20 errors, 10 warnings)\n"),
+            std::string::npos)
+      << out;
 }
 
 TEST_F(CheckFile, ReportsEveryFileAProgramOpensThatIsMissing) {
@@ -136,6 +162,18 @@ TEST_F(CheckFile, ReportsEveryFileAProgramOpensThatIsMissing) {
   Diagnostics partial;
   checkDirectory(dir_.string(), {nullptr, true}, partial);
   EXPECT_TRUE(partial.all().empty()) << printed(partial);
+
+  // A file named almost as one a program opens, and a folder that is not there.
+  write("SK2B8", validFile());
+  write("notes.txt", "");
+  Diagnostics misnamed;
+  checkDirectory(dir_.string(), {nullptr, true}, misnamed);
+  EXPECT_EQ(printed(misnamed), path("SK2B8") +
+                                   ": warning: 'SK2B8' is not the name of a content file either "
+                                   "program opens; did you mean 'SK2B1'?\n");
+  Diagnostics none;
+  checkDirectory(path("nowhere"), {nullptr, false}, none);
+  EXPECT_EQ(printed(none), path("nowhere") + ": error: no such folder\n");
 }
 
 }  // namespace

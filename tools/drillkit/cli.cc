@@ -6,6 +6,8 @@
 #include "drill/version.h"
 #include "tools/drillkit/builder.h"
 #include "tools/drillkit/checker.h"
+#include "tools/drillkit/file_io.h"
+#include "tools/drillkit/preview.h"
 
 namespace drillkit {
 namespace {
@@ -21,8 +23,9 @@ std::string programNames(const std::string& separator) {
 
 // kHelp with @ALL@ and @EACH@ standing for the programs' names.
 constexpr const char* kHelp =
-    R"(usage: drillkit build [-o OUTDIR] SOURCE...
+    R"(usage: drillkit build [-o OUTDIR] [--werror] SOURCE...
        drillkit check [--program @ALL@] [--partial] [DIR]
+       drillkit preview FILE [QUESTION | --all] [--answer LETTER]
 
 Builds and checks the content files of the drill programs.
 
@@ -30,13 +33,25 @@ build   Turns each courseware source (courseware/FORMAT.md) into the content
         file of the same base name in OUTDIR (default: the current folder):
         courseware/drilla/VRB2A1.txt becomes OUTDIR/VRB2A1. A source with
         errors writes nothing.
+        Warns of answer cues a test-wise student could use (docs/authoring.md);
+        stem words are compared across all the sources given.
           -o OUTDIR        where the content files go (created if needed)
+          --werror         warnings are errors: a source with any writes nothing
 
 check   Lints the content files in DIR (default: the current folder) against
         the programs' built-in tables: every file a program opens is there and
         complete, and every text shows as intended.
           --program NAME   only the files of @EACH@
           --partial        do not report missing files
+
+preview Prints, as 80 x 25 text, the screens the program draws for question
+        QUESTION (default 1) of the question file FILE, or the pages of the
+        message file FILE. FILE is a content file, or a courseware source
+        (a name ending in .txt), which is built in memory first.
+          --all            every question of the file, one after the other
+          --answer LETTER  also the report of that answer and the feedback
+                           after it (explanation and hint, or the correct
+                           answer's explanation)
 
 Diagnostics are printed as FILE:LINE:COL: error: ... or warning: ...
 Exit status: 0 no errors (warnings allowed), 1 errors, 2 bad usage.
@@ -79,6 +94,7 @@ bool isHelp(const std::string& arg) {
 
 int build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string outDir = ".";
+  BuildOptions options;
   std::vector<std::string> sources;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -91,6 +107,8 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
       outDir = args[++i];
     } else if (arg.starts_with("-o") && arg.size() > 2) {
       outDir = arg.substr(2);
+    } else if (arg == "--werror") {
+      options.warningsAreErrors = true;
     } else if (arg.starts_with("-") && arg != "-") {
       return usage(err, "unknown option '" + arg + "' for build");
     } else {
@@ -99,7 +117,7 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   }
   if (sources.empty()) return usage(err, "build needs at least one source");
   Diagnostics diags;
-  for (const std::string& source : sources) buildFile(source, outDir, diags);
+  buildFiles(sources, outDir, options, diags);
   diags.print(err);
   return diags.errorCount() > 0 ? 1 : 0;
 }
@@ -138,10 +156,102 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   return diags.errorCount() > 0 ? 1 : 0;
 }
 
+// `path`'s content file: read as it is, or built from the source it is.
+std::optional<std::string> previewedContent(const std::string& path, const ContentFile& file,
+                                            std::ostream& err) {
+  std::string bytes, error;
+  if (!readWholeFile(path, bytes, error)) {
+    err << path << ": error: cannot read: " << error << "\n";
+    return std::nullopt;
+  }
+  if (std::filesystem::path(path).extension() != ".txt") return bytes;
+  Diagnostics diags;
+  std::optional<std::string> built = buildContent(bytes, path, file, diags);
+  diags.print(err);
+  return built;
+}
+
+int preview(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> operands;
+  char answer = 0;
+  bool all = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (isHelp(arg)) {
+      out << kHelp;
+      return 0;
+    }
+    if (arg == "--all") {
+      all = true;
+    } else if (arg == "--answer" || arg.starts_with("--answer=")) {
+      std::string letter = arg.size() > 8 ? arg.substr(9) : "";
+      if (arg.size() == 8) {
+        if (i + 1 == args.size()) return usage(err, "--answer needs a letter from A to E");
+        letter = args[++i];
+      }
+      if (letter.size() != 1 || std::toupper(static_cast<unsigned char>(letter[0])) < 'A' ||
+          std::toupper(static_cast<unsigned char>(letter[0])) > 'E')
+        return usage(err, "--answer needs a letter from A to E, not '" + letter + "'");
+      answer = static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
+    } else if (arg.starts_with("-") && arg != "-") {
+      return usage(err, "unknown option '" + arg + "' for preview");
+    } else {
+      operands.push_back(arg);
+    }
+  }
+  if (operands.empty() || operands.size() > 2)
+    return usage(err, "preview takes a file and, for a question file, a question number");
+  const std::string& path = operands[0];
+  std::string name = std::filesystem::path(path).stem().string();
+  std::optional<ContentFile> file = identifyContentFile(name);
+  if (!file) {
+    err << path << ": error: " << unknownNameMessage(name) << "\n";
+    return 1;
+  }
+  bool messages = file->kind == ContentFile::Kind::messages;
+  int question = 1;
+  if (operands.size() == 2) {
+    const std::string& n = operands[1];
+    if (messages) return usage(err, name + " is a message file: it has pages, not questions");
+    bool digits = !n.empty() && n.size() <= 3 && n.find_first_not_of("0123456789") == n.npos;
+    question = digits ? std::stoi(n) : 0;
+    if (question < 1 || question > file->group->count) {
+      return usage(err, "'" + n + "' is not a question of " + file->describe() + ": 1 to " +
+                            std::to_string(file->group->count));
+    }
+  }
+  if (messages && (answer != 0 || all))
+    return usage(err, "--answer and --all are for question files");
+  if (all && operands.size() == 2) return usage(err, "--all takes no question number");
+  std::optional<std::string> content = previewedContent(path, *file, err);
+  if (!content) return 1;
+  Preview shown;
+  if (messages) {
+    shown = previewMessage(*file, *content);
+  } else {
+    int last = all ? file->group->count : question;
+    for (int q = all ? 1 : question; q <= last && shown.failure.empty(); ++q) {
+      Preview one = previewQuestion(*file, *content, q, answer);
+      shown.screens.insert(shown.screens.end(), one.screens.begin(), one.screens.end());
+      shown.failure = one.failure;
+    }
+  }
+  for (std::size_t i = 0; i < shown.screens.size(); ++i) {
+    if (i > 0) out << "\n";
+    out << "--- " << name << ": " << shown.screens[i].title << " ---\n"
+        << screenText(shown.screens[i].screen);
+  }
+  if (!shown.failure.empty()) {
+    err << shown.failure << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int runDrillkit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) return usage(err, "no command given (build or check)");
+  if (args.empty()) return usage(err, "no command given (build, check or preview)");
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (isHelp(args[0])) {
     printHelp(out);
@@ -153,6 +263,7 @@ int runDrillkit(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   if (args[0] == "build") return build(rest, out, err);
   if (args[0] == "check") return check(rest, out, err);
+  if (args[0] == "preview") return preview(rest, out, err);
   return usage(err, "unknown command '" + args[0] + "'");
 }
 

@@ -27,7 +27,65 @@ std::vector<int> messageNumbers(const drill::Edition& edition) {
   return numbers;
 }
 
+// Edits (insert, delete, change one character, letters of either case alike)
+// that turn `a` into `b`.
+std::size_t editDistance(std::string_view a, std::string_view b) {
+  auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      std::size_t above = row[j];
+      row[j] = std::min(
+          {row[j] + 1, row[j - 1] + 1, diagonal + (fold(a[i - 1]) == fold(b[j - 1]) ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The names of `files` with runs of consecutive numbers joined:
+// "VRB2A1 to VRB2A18".
+std::string nameList(const std::vector<ContentFile>& files) {
+  std::string out;
+  for (std::size_t i = 0; i < files.size();) {
+    std::size_t j = i;
+    while (j + 1 < files.size() && files[j + 1].kind == files[i].kind &&
+           files[j + 1].number == files[j].number + 1)
+      ++j;
+    if (!out.empty()) out += ", ";
+    out += files[i].name();
+    if (j > i) out += (j == i + 1 ? ", " : " to ") + files[j].name();
+    i = j + 1;
+  }
+  return out;
+}
+
 }  // namespace
+
+std::string unknownNameMessage(std::string_view name) {
+  std::string message =
+      "'" + std::string(name) + "' is not the name of a content file either program opens";
+  std::string nearest;
+  std::size_t best = 3;  // more edits than this is not a slip
+  std::string names;
+  for (const drill::Edition* edition : allEditions()) {
+    std::vector<ContentFile> files = filesOpenedBy(*edition);
+    for (const ContentFile& file : files) {
+      std::size_t d = editDistance(name, file.name());
+      if (d < best) {
+        best = d;
+        nearest = file.name();
+      }
+    }
+    names += (names.empty() ? "" : "; ") + std::string(edition->program) + ": " + nameList(files);
+  }
+  if (!nearest.empty() && best <= std::max<std::size_t>(1, name.size() / 3))
+    return message + "; did you mean '" + nearest + "'?";
+  return message + " (" + names + ")";
+}
 
 std::string ContentFile::name() const {
   return kind == Kind::questions ? edition->questionFileName(number)

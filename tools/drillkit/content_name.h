@@ -28,6 +28,11 @@ struct ContentFile {
 // The content file `name` (no folder, no extension) stands for, if any.
 std::optional<ContentFile> identifyContentFile(std::string_view name);
 
+// Why `name` is refused as a content file name: "'SK2B8' is not the name of a
+// content file either program opens", then the nearest valid name when one is
+// close (a typing slip), else the list of valid names.
+std::string unknownNameMessage(std::string_view name);
+
 // Every content file `edition`'s program opens: the question file of each group,
 // then the message files.
 std::vector<ContentFile> filesOpenedBy(const drill::Edition& edition);

@@ -4,6 +4,8 @@
 // printed as "FILE: error: message".
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,8 +16,8 @@ enum class Severity { warning, error };
 
 struct Diagnostic {
   std::string file;
-  int line = 0;  // 0: the whole file
-  int column = 0;
+  std::int64_t line = 0;  // 0: the whole file
+  std::int64_t column = 0;
   Severity severity = Severity::error;
   std::string message;
 };
@@ -23,22 +25,46 @@ struct Diagnostic {
 // "FILE:LINE:COL: error: message", without a line end.
 std::string formatDiagnostic(const Diagnostic& d);
 
-// Collects diagnostics in the order they are found.
+// Collects diagnostics. Of each file only the first kShownPerFile are kept;
+// the rest are counted, so a file full of faults (or not text at all) costs
+// neither memory nor pages of output.
 class Diagnostics {
  public:
-  void error(const std::string& file, int line, int column, std::string message);
-  void warning(const std::string& file, int line, int column, std::string message);
+  static constexpr int kShownPerFile = 50;
 
+  void error(const std::string& file, std::int64_t line, std::int64_t column, std::string message);
+  void warning(const std::string& file, std::int64_t line, std::int64_t column,
+               std::string message);
+
+  // The kept diagnostics, in the order they were found.
   const std::vector<Diagnostic>& all() const { return all_; }
+  // Counts include the diagnostics not kept.
   int errorCount() const { return errors_; }
-  int warningCount() const { return static_cast<int>(all_.size()) - errors_; }
+  int warningCount() const { return warnings_; }
+  int errorCount(const std::string& file) const;
+  // True once `file` has as many diagnostics as are kept.
+  bool full(const std::string& file) const;
 
-  // Writes every diagnostic, one per line.
+  // Makes every warning so far an error.
+  void warningsAsErrors();
+
+  // Writes the kept diagnostics one per line, sorted by file, line and column,
+  // each file's followed by the count of those not kept.
   void print(std::ostream& out) const;
 
  private:
+  struct FileCounts {
+    int kept = 0;
+    int errors = 0;  // kept or not
+    int hiddenErrors = 0;
+    int hiddenWarnings = 0;
+  };
+  void add(Diagnostic d);
+
   std::vector<Diagnostic> all_;
+  std::map<std::string, FileCounts> files_;
   int errors_ = 0;
+  int warnings_ = 0;
 };
 
 }  // namespace drillkit

@@ -3,35 +3,13 @@
 #include <cstdio>
 
 #include "console/glyphs.h"
+#include "tools/drillkit/utf8.h"
 
 namespace drillkit {
 namespace {
 
 constexpr std::array<std::string_view, kItems> kItemNames = {
     "stem", "A", "B", "C", "D", "E", "hint", "why A", "why B", "why C", "why D", "why E"};
-
-// Decodes one UTF-8 character from the start of `s`; false for a malformed
-// sequence (then `len` is 1).
-bool decodeUtf8(std::string_view s, char32_t& ch, std::size_t& len) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  unsigned char b = byte(0);
-  len = 1;
-  if (b < 0x80) {
-    ch = b;
-    return true;
-  }
-  std::size_t need = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
-  if (need == 0 || b > 0xF4 || s.size() < need) return false;
-  ch = b & (need == 2 ? 0x1F : need == 3 ? 0x0F : 0x07);
-  for (std::size_t i = 1; i < need; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return false;
-    ch = (ch << 6) | (byte(i) & 0x3F);
-  }
-  bool overlong = (need == 3 && ch < 0x800) || (need == 4 && ch < 0x10000);
-  if (overlong || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return false;
-  len = need;
-  return true;
-}
 
 std::string codePoint(char32_t ch) {
   char text[16];
@@ -67,29 +45,46 @@ struct Line {
   std::string_view raw;  // without the line end
 };
 
-std::vector<Line> splitLines(std::string_view bytes) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);  // byte order mark
-  std::vector<Line> lines;
-  int number = 1;
-  while (!bytes.empty()) {
-    std::size_t end = bytes.find('\n');
-    std::string_view raw = bytes.substr(0, end);
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-    lines.push_back({number++, raw});
-    if (end == std::string_view::npos) break;
-    bytes.remove_prefix(end + 1);
+// The lines of a source one at a time (a byte order mark at the start dropped).
+class Lines {
+ public:
+  explicit Lines(std::string_view bytes) : rest_(bytes) {
+    if (rest_.substr(0, 3) == "\xEF\xBB\xBF") rest_.remove_prefix(3);
   }
-  return lines;
-}
+  bool next(Line& line) {
+    if (done_ || rest_.empty()) return false;
+    std::size_t end = rest_.find('\n');
+    std::string_view raw = rest_.substr(0, end);
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    line = {number_++, raw};
+    if (end == std::string_view::npos) {
+      done_ = true;
+    } else {
+      rest_.remove_prefix(end + 1);
+    }
+    return true;
+  }
+
+ private:
+  std::string_view rest_;
+  int number_ = 1;
+  bool done_ = false;
+};
 
 std::string_view trimRight(std::string_view s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
 }
 
-// Reads the lines of one source, turning text into code page 437.
+// Reads the lines of one source, turning text into code page 437. A file with
+// a NUL byte, or with many bytes that are not UTF-8, is not text: it is
+// reported once and reading stops.
 class LineReader {
  public:
+  // More bytes that are not UTF-8 than a text saved in another encoding has
+  // in a few lines.
+  static constexpr int kBadBytesOfText = 20;
+
   LineReader(const std::string& file, Diagnostics& diags) : file_(file), diags_(diags) {}
 
   // `raw` (the part of line `line` from column `column`) as code page 437, one
@@ -98,21 +93,29 @@ class LineReader {
   std::string convert(std::string_view raw, int line, int column) {
     std::string out;
     std::size_t i = 0;
-    while (i < raw.size()) {
-      int at = column + static_cast<int>(out.size());
+    while (i < raw.size() && !notText_) {
+      int col = column + static_cast<int>(out.size());
       char32_t ch = 0;
       std::size_t len = 1;
-      if (!decodeUtf8(raw.substr(i), ch, len)) {
+      if (raw[i] == '\0') {
+        stop(line, col, "a NUL byte: this is not a text file; sources are UTF-8 text");
+      } else if (!decodeUtf8(raw.substr(i), ch, len)) {
+        if (++badBytes_ > kBadBytesOfText) {
+          stop(line, col,
+               "more than " + std::to_string(kBadBytesOfText) +
+                   " bytes that are not UTF-8: this is not a text file; sources are UTF-8 text");
+          break;
+        }
         char hex[8];
         std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(raw[i]));
-        error(line, at, std::string("byte ") + hex + " is not UTF-8: sources are UTF-8 text");
+        error(line, col, std::string("byte ") + hex + " is not UTF-8: sources are UTF-8 text");
         out.push_back('?');
         ++i;
         continue;
       }
       std::uint8_t code = '?';
       std::string why = refusal(ch, raw.substr(i, len), code);
-      if (!why.empty()) error(line, at, why);
+      if (!why.empty()) error(line, col, why);
       out.push_back(static_cast<char>(code));
       i += len;
     }
@@ -123,9 +126,19 @@ class LineReader {
     diags_.error(file_, line, column, std::move(message));
   }
 
+  // True once the file has shown it is not text.
+  bool notText() const { return notText_; }
+
  private:
+  void stop(int line, int column, std::string message) {
+    error(line, column, std::move(message) + "; stopped reading it");
+    notText_ = true;
+  }
+
   const std::string& file_;
   Diagnostics& diags_;
+  int badBytes_ = 0;
+  bool notText_ = false;
 };
 
 // "question N": N, or 0 when the line is not of that form.
@@ -167,6 +180,113 @@ void finishQuestion(const QuestionSource& q, LineReader& reader) {
   }
 }
 
+// A question source, line by line: each line is a comment or blank, an
+// indented continuation, a "question N" line or an item; each kind has its own
+// handler.
+class QuestionParser {
+ public:
+  QuestionParser(const std::string& file, Diagnostics& diags) : reader_(file, diags) {}
+
+  QuestionSourceFile parse(std::string_view bytes) {
+    Lines lines(bytes);
+    for (Line line; lines.next(line);) {
+      out_.lastLine = line.number;
+      std::string_view raw = trimRight(line.raw);
+      if (raw.empty() || raw[0] == '#') continue;
+      std::size_t indent = raw.find_first_not_of(" \t");
+      int column = static_cast<int>(indent) + 1;
+      std::string text = reader_.convert(raw.substr(indent), line.number, column);
+      if (reader_.notText()) break;
+      if (indent > 0) {
+        continuation(text, line.number, column);
+      } else if (text.starts_with("question")) {
+        questionLine(text, line.number);
+      } else {
+        itemLine(text, line.number);
+      }
+    }
+    if (!out_.questions.empty() && !reader_.notText())
+      finishQuestion(out_.questions.back(), reader_);
+    out_.notText = reader_.notText();
+    return std::move(out_);
+  }
+
+ private:
+  // An indented line: more text for the item above.
+  void continuation(const std::string& text, int line, int column) {
+    if (last_ == nullptr) {
+      reader_.error(line, column, "continuation line with no item above it");
+      return;
+    }
+    last_->text += (last_->text.empty() ? "" : " ") + text;
+  }
+
+  // "question N": the next question starts.
+  void questionLine(const std::string& text, int line) {
+    int number = questionNumber(text);
+    if (number == 0) {
+      reader_.error(line, 1, "expected 'question N', with N the question's number");
+      return;
+    }
+    if (!out_.questions.empty()) finishQuestion(out_.questions.back(), reader_);
+    int expected = static_cast<int>(out_.questions.size()) + 1;
+    if (number != expected) {
+      reader_.error(line, 1,
+                    "expected 'question " + std::to_string(expected) +
+                        "': questions are numbered from 1 in order");
+    }
+    out_.questions.push_back({});
+    out_.questions.back().number = number;
+    out_.questions.back().pos = {line, 1};
+    last_ = nullptr;
+  }
+
+  // "stem: ...", "B*: ...", "why C: ...": one item of the current question.
+  void itemLine(const std::string& text, int line) {
+    std::size_t colon = text.find(':');
+    bool marked = false;
+    int item = colon == std::string::npos
+                   ? -1
+                   : itemIndex(trimRight(std::string_view(text).substr(0, colon)), marked);
+    last_ = nullptr;
+    if (item < 0) {
+      reader_.error(line, 1,
+                    "expected 'question N', an item ('stem:', 'A:' to 'E:', 'hint:', 'why A:' "
+                    "to 'why E:'), a '#' comment or an indented continuation line");
+      return;
+    }
+    if (out_.questions.empty()) {
+      reader_.error(line, 1, "item before the first 'question 1' line");
+      return;
+    }
+    QuestionSource& q = out_.questions.back();
+    SourceText& slot = q.items[static_cast<std::size_t>(item)];
+    if (slot.present) {
+      reader_.error(line, 1,
+                    "question " + std::to_string(q.number) + " has a second '" +
+                        std::string(itemName(item)) + ":' item (the first is on line " +
+                        std::to_string(slot.pos.line) + ")");
+    }
+    if (marked && q.marked != 0) {
+      reader_.error(line, 2,
+                    "question " + std::to_string(q.number) + " marks a second correct choice (" +
+                        std::string(1, q.marked) + " is marked on line " +
+                        std::to_string(q.markPos.line) + ")");
+    } else if (marked) {
+      q.marked = text[0];
+      q.markPos = {line, 2};
+    }
+    std::size_t start = text.find_first_not_of(' ', colon + 1);
+    if (start == std::string::npos) start = text.size();
+    slot = {text.substr(start), {line, static_cast<int>(start) + 1}, true};
+    last_ = &slot;
+  }
+
+  LineReader reader_;
+  QuestionSourceFile out_;
+  SourceText* last_ = nullptr;  // the item a continuation line extends
+};
+
 }  // namespace
 
 std::string_view itemName(int item) {
@@ -175,84 +295,7 @@ std::string_view itemName(int item) {
 
 QuestionSourceFile parseQuestionSource(std::string_view bytes, const std::string& file,
                                        Diagnostics& diags) {
-  QuestionSourceFile out;
-  LineReader reader(file, diags);
-  SourceText* last = nullptr;  // the item a continuation line extends
-  for (const Line& line : splitLines(bytes)) {
-    out.lastLine = line.number;
-    std::string_view raw = trimRight(line.raw);
-    if (raw.empty() || raw[0] == '#') continue;
-    std::size_t indent = raw.find_first_not_of(" \t");
-    int column = static_cast<int>(indent) + 1;
-    std::string text = reader.convert(raw.substr(indent), line.number, column);
-    if (indent > 0) {
-      if (last == nullptr) {
-        reader.error(line.number, column, "continuation line with no item above it");
-      } else {
-        last->text += (last->text.empty() ? "" : " ") + text;
-      }
-      continue;
-    }
-    if (text.starts_with("question")) {
-      int number = questionNumber(text);
-      if (number == 0) {
-        reader.error(line.number, 1, "expected 'question N', with N the question's number");
-        continue;
-      }
-      if (!out.questions.empty()) finishQuestion(out.questions.back(), reader);
-      int expected = static_cast<int>(out.questions.size()) + 1;
-      if (number != expected) {
-        reader.error(line.number, 1,
-                     "expected 'question " + std::to_string(expected) +
-                         "': questions are numbered from 1 in order");
-      }
-      out.questions.push_back({});
-      out.questions.back().number = number;
-      out.questions.back().pos = {line.number, 1};
-      last = nullptr;
-      continue;
-    }
-    std::size_t colon = text.find(':');
-    bool marked = false;
-    int item = colon == std::string::npos
-                   ? -1
-                   : itemIndex(trimRight(std::string_view(text).substr(0, colon)), marked);
-    if (item < 0) {
-      reader.error(line.number, 1,
-                   "expected 'question N', an item ('stem:', 'A:' to 'E:', 'hint:', 'why A:' "
-                   "to 'why E:'), a '#' comment or an indented continuation line");
-      last = nullptr;
-      continue;
-    }
-    if (out.questions.empty()) {
-      reader.error(line.number, 1, "item before the first 'question 1' line");
-      last = nullptr;
-      continue;
-    }
-    QuestionSource& q = out.questions.back();
-    SourceText& slot = q.items[static_cast<std::size_t>(item)];
-    if (slot.present) {
-      reader.error(line.number, 1,
-                   "question " + std::to_string(q.number) + " has a second '" +
-                       std::string(itemName(item)) + ":' item (the first is on line " +
-                       std::to_string(slot.pos.line) + ")");
-    }
-    if (marked && q.marked != 0) {
-      reader.error(line.number, 2,
-                   "question " + std::to_string(q.number) + " marks a second correct choice (" +
-                       std::string(1, q.marked) + " is marked on line " +
-                       std::to_string(q.markPos.line) + ")");
-    } else if (marked) {
-      q.marked = text[0];
-      q.markPos = {line.number, 2};
-    }
-    std::size_t start = text.find_first_not_of(' ', colon + 1);
-    if (start == std::string::npos) start = text.size();
-    slot = {text.substr(start), {line.number, static_cast<int>(start) + 1}, true};
-    last = &slot;
-  }
-  if (!out.questions.empty()) finishQuestion(out.questions.back(), reader);
-  return out;
+  return QuestionParser(file, diags).parse(bytes);
 }
 
 MessageSourceFile parseMessageSource(std::string_view bytes, const std::string& file,
@@ -264,7 +307,8 @@ MessageSourceFile parseMessageSource(std::string_view bytes, const std::string& 
     auto& lines = out.pages.back().lines;
     while (!lines.empty() && lines.back().text.empty()) lines.pop_back();
   };
-  for (const Line& line : splitLines(bytes)) {
+  Lines lines(bytes);
+  for (Line line; lines.next(line);) {
     out.lastLine = line.number;
     std::string_view raw = trimRight(line.raw);
     if (!raw.empty() && raw[0] == '#') continue;
@@ -277,9 +321,12 @@ MessageSourceFile parseMessageSource(std::string_view bytes, const std::string& 
       if (!raw.empty()) reader.error(line.number, 1, "text before the first 'page' line");
       continue;
     }
-    out.pages.back().lines.push_back({reader.convert(raw, line.number, 1), {line.number, 1}, true});
+    std::string text = reader.convert(raw, line.number, 1);
+    if (reader.notText()) break;
+    out.pages.back().lines.push_back({std::move(text), {line.number, 1}, true});
   }
   dropTrailingEmpty();
+  out.notText = reader.notText();
   return out;
 }
 

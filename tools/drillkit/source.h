@@ -42,7 +42,8 @@ struct QuestionSource {
 
 struct QuestionSourceFile {
   std::vector<QuestionSource> questions;
-  int lastLine = 0;  // where "the end of the file" is reported
+  int lastLine = 0;      // where "the end of the file" is reported
+  bool notText = false;  // reading stopped: the file is not text
 };
 
 struct MessagePage {
@@ -53,6 +54,7 @@ struct MessagePage {
 struct MessageSourceFile {
   std::vector<MessagePage> pages;
   int lastLine = 0;
+  bool notText = false;
 };
 
 // Parse `bytes`, the contents of source `file`, reporting faults to `diags`.

@@ -86,10 +86,6 @@ std::string joinRows(const std::vector<std::string>& rows) {
   return text;
 }
 
-std::size_t sliceCount(std::size_t length) {
-  return (length + kSliceWidth - 1) / kSliceWidth;
-}
-
 std::vector<std::size_t> cutBoundaries(std::string_view text, std::size_t shown) {
   std::vector<std::size_t> cuts;
   std::size_t end = std::min(text.size(), shown);

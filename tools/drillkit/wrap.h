@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/geometry.h"
+
 namespace drillkit {
 
-inline constexpr std::size_t kSliceWidth = 40;
+inline constexpr std::size_t kSliceWidth = drill::geometry::kSliceWidth;
 
 struct Wrapped {
   // The rows, each at most kSliceWidth characters, without padding. An empty
@@ -37,9 +39,6 @@ Wrapped wrapToFit(std::string_view text, std::size_t maxRows);
 // The rows as one text the programs slice back into the same rows: every row
 // but the last padded with blanks to kSliceWidth.
 std::string joinRows(const std::vector<std::string>& rows);
-
-// Number of 40-character slices `length` characters take (0 for 0).
-std::size_t sliceCount(std::size_t length);
 
 // The slice boundaries within the first `shown` characters of `text` that cut
 // a word: boundary k (1-based) lies between characters 40k and 40k + 1, and
