@@ -6,8 +6,11 @@
 #include "driver/state.h"
 
 int main() {
-  console::terminal::TerminalBackend backend("DRILLA");
-  console::Console console(backend, "DRILLA");
+  // Light cyan on black is what changes while the drill waits (the clock and
+  // the timer marker); a refused key clicks, as in the key routines.
+  auto backend = console::terminal::makeTerminalBackend(
+      "DRILLA", {.waitingFg = 11, .waitingBg = 0, .refusedHz = 100, .refusedTicks = 0.2});
+  console::Console console(*backend, "DRILLA");
   drill::install(drill::drillaEdition(), console);
   drill::runDrill();
 }
