@@ -465,11 +465,8 @@ std::optional<std::string> TerminalBackend::readKey() {
   int got = wget_wch(stdscr, &ch);
   inputMayBePending_ = got != ERR;
   if (got == KEY_CODE_YES) {
-    if (ch == KEY_RESIZE) {
-      shown_.reset();
-      paint();
-      return std::nullopt;
-    }
+    // The library's note of a resize that resize() has already repainted.
+    if (ch == KEY_RESIZE) return std::nullopt;
     return keyOfCode(static_cast<int>(ch));
   }
   if (got != OK) return std::nullopt;
@@ -478,10 +475,6 @@ std::optional<std::string> TerminalBackend::readKey() {
   int more = wget_wch(stdscr, &next);
   if (more == OK) return keyOfAlt(static_cast<char32_t>(next));
   if (more == KEY_CODE_YES && next != KEY_RESIZE) return keys::unmapped();
-  if (more == KEY_CODE_YES) {
-    shown_.reset();
-    paint();
-  }
   return std::string(1, keys::kEscape);
 }
 
