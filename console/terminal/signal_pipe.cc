@@ -183,6 +183,29 @@ bool endPending() {
   return endsPending.load(std::memory_order_relaxed) > 0;
 }
 
+namespace {
+
+class CheckedSource : public ByteSource {
+ public:
+  CheckedSource(std::unique_ptr<ByteSource> source, std::function<void()> check)
+      : source_(std::move(source)), check_(std::move(check)) {}
+  std::string_view next(std::string& error) override {
+    check_();
+    return source_->next(error);
+  }
+
+ private:
+  std::unique_ptr<ByteSource> source_;
+  std::function<void()> check_;
+};
+
+}  // namespace
+
+std::unique_ptr<ByteSource> checkedForSignals(std::unique_ptr<ByteSource> source,
+                                              std::function<void()> endIfSignalled) {
+  return std::make_unique<CheckedSource>(std::move(source), std::move(endIfSignalled));
+}
+
 void armRescue(const termios& shellModes, std::string_view exitSequence) {
   armed.store(false);
   rescueModes = shellModes;

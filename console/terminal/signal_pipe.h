@@ -15,9 +15,13 @@
 
 #include <termios.h>
 
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "console/backend.h"
 
 namespace console::terminal::signals {
 
@@ -65,6 +69,11 @@ Batch take();
 // True when a signal that ends the program is pending. Costs no system call,
 // so long reads check it often.
 bool endPending();
+
+// `source`, with `endIfSignalled` called before each chunk is read, so that
+// a signal that ends the program is honoured in the middle of a long read.
+std::unique_ptr<ByteSource> checkedForSignals(std::unique_ptr<ByteSource> source,
+                                              std::function<void()> endIfSignalled);
 
 // --- restoring the terminal from a handler ---
 

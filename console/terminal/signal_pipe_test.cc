@@ -107,6 +107,35 @@ TEST(SignalsDeathTest, TerminationWhileWritingEndsAtOnce) {
       testing::ExitedWithCode(143), "");
 }
 
+// A source of `chunks` chunks of one byte each.
+class Chunks : public ByteSource {
+ public:
+  explicit Chunks(int chunks) : left_(chunks) {}
+  std::string_view next(std::string&) override { return left_-- > 0 ? "x" : ""; }
+
+ private:
+  int left_;
+};
+
+// A read in progress looks at the signals between its chunks: one that ends
+// the program ends it there, as that signal would.
+TEST(SignalsDeathTest, ALongReadEndsOnASignal) {
+  EXPECT_EXIT(
+      {
+        std::string error;
+        install(error);
+        std::unique_ptr<ByteSource> file = checkedForSignals(std::make_unique<Chunks>(3), [] {
+          if (endPending()) endBy(take().end);
+        });
+        std::string reason;
+        if (file->next(reason) != "x") std::_Exit(2);
+        ::raise(SIGTERM);
+        file->next(reason);
+        std::_Exit(0);  // the signal was not looked at
+      },
+      testing::ExitedWithCode(143), "");
+}
+
 // The tty modes of a pseudo-terminal as its master side sees them.
 termios modesOf(int master) {
   termios modes{};

@@ -137,20 +137,6 @@ bool hungUp(short revents) {
   return ::ioctl(STDIN_FILENO, FIONREAD, &pending) == 0 && pending == 0;
 }
 
-class TerminalBackend;
-
-// A file whose reading a signal that ends the program cuts short.
-class SignalAwareSource : public ByteSource {
- public:
-  SignalAwareSource(std::unique_ptr<ByteSource> source, TerminalBackend& owner)
-      : source_(std::move(source)), owner_(owner) {}
-  std::string_view next(std::string& error) override;
-
- private:
-  std::unique_ptr<ByteSource> source_;
-  TerminalBackend& owner_;
-};
-
 class TerminalBackend final : public Backend {
  public:
   TerminalBackend(std::string program, TerminalOptions options)
@@ -178,7 +164,7 @@ class TerminalBackend final : public Backend {
   std::unique_ptr<ByteSource> openFile(const std::string& name, std::string& error) override {
     std::unique_ptr<ByteSource> file = openPosixFile(name, error);
     if (!file) return nullptr;
-    return std::make_unique<SignalAwareSource>(std::move(file), *this);
+    return signals::checkedForSignals(std::move(file), [this] { endIfSignalled(); });
   }
   [[noreturn]] void startProgram(const std::string& name) override;
   [[noreturn]] void fail(const std::string& report) override;
@@ -222,11 +208,6 @@ class TerminalBackend final : public Backend {
   bool inputMayBePending_ = true;  // false after a read found nothing and no input came since
   std::unique_ptr<TonePlayer> player_;
 };
-
-std::string_view SignalAwareSource::next(std::string& error) {
-  owner_.endIfSignalled();
-  return source_->next(error);
-}
 
 void TerminalBackend::start() {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
