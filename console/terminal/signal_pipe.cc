@@ -232,6 +232,16 @@ void rescue() {
 
 OutputBusy::OutputBusy() {
   busy.fetch_add(1);
+  // A signal that came just before was left to the main flow, which is about
+  // to write and might stall there: it ends the program now instead.
+  if (endPending()) {
+    Batch batch = take();
+    if (batch.end != 0) {
+      rescue();
+      int first = ending.load();
+      endBy(first != 0 ? first : batch.end);
+    }
+  }
 }
 
 OutputBusy::~OutputBusy() {

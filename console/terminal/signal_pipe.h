@@ -89,7 +89,8 @@ void disarmRescue();
 void rescue();
 
 // Marks the main flow as writing to the terminal. While it is, a signal that
-// ends the program is carried out in the handler at once.
+// ends the program is carried out in the handler at once; one already pending
+// when the writing begins is carried out there and then.
 class OutputBusy {
  public:
   OutputBusy();

@@ -105,6 +105,17 @@ TEST(SignalsDeathTest, TerminationWhileWritingEndsAtOnce) {
         std::_Exit(0);  // reached only if the handler left it to the main flow
       },
       testing::ExitedWithCode(143), "");
+  // Or just before it: the handler left it to the main flow, which must not
+  // begin a write that could stall.
+  EXPECT_EXIT(
+      {
+        std::string error;
+        install(error);
+        ::raise(SIGTERM);
+        OutputBusy busy;
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(143), "");
 }
 
 // A source of `chunks` chunks of one byte each.
