@@ -169,14 +169,13 @@ class TerminalBackend final : public Backend {
   [[noreturn]] void startProgram(const std::string& name) override;
   [[noreturn]] void fail(const std::string& report) override;
 
+ private:
   // Ends the program now if a signal that ends it is pending.
   void endIfSignalled() {
     if (!signals::endPending()) return;
     signals::Batch batch = signals::take();
     if (batch.end != 0) endBySignal(batch.end);
   }
-
- private:
   void start();
   void useWaitingColours();
   std::string exitSequence();
