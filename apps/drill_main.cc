@@ -8,8 +8,12 @@
 
 int main() {
   const drill::Edition& edition = *drill::findEdition(DRILL_PROGRAM);
-  console::terminal::TerminalBackend backend(std::string(edition.program));
-  console::Console console(backend, std::string(edition.program));
+  // Light cyan on black is what changes while the drill waits (the clock and
+  // the timer marker); a refused key clicks, as in the key routines.
+  auto backend = console::terminal::makeTerminalBackend(
+      std::string(edition.program),
+      {.waitingFg = 11, .waitingBg = 0, .refusedHz = 100, .refusedTicks = 0.2});
+  console::Console console(*backend, std::string(edition.program));
   drill::install(edition, console);
   drill::runDrill();
 }

@@ -14,7 +14,7 @@ inline constexpr char kEscape = 27;
 inline constexpr char kEnter = 13;
 
 // PC scan codes of the extended keys.
-enum Scan : char {
+enum Scan : unsigned char {
   kF1 = 59,
   kF2,
   kF3,
@@ -25,6 +25,11 @@ enum Scan : char {
   kF8,
   kF9,
   kF10,
+  kShiftF1 = 84,  // to kShiftF10 = 93, then Ctrl+F1 to F10 (94 to 103), Alt+F1 to F10 (104 to 113)
+  kCtrlF1 = 94,
+  kAltF1 = 104,
+  kAlt1 = 120,  // Alt+1 to Alt+9, Alt+0 (129), Alt+- (130), Alt+= (131)
+  kF11 = 133,   // F12 134; Shift 135, 136; Ctrl 137, 138; Alt 139, 140
   kHome = 71,
   kUp = 72,
   kPageUp = 73,
@@ -38,8 +43,15 @@ enum Scan : char {
 };
 
 // The key string of an extended key.
-inline std::string extended(char scan) {
-  return std::string{'\0', scan};
+inline std::string extended(int scan) {
+  return std::string{'\0', static_cast<char>(scan)};
+}
+
+// The key string of a key the PC keyboard has no code for: code 0 and scan
+// code 0, which no key map accepts, so it is refused where keys are refused
+// and ends the waits that take any key.
+inline std::string unmapped() {
+  return extended(0);
 }
 
 // The answer a key gives to a [Y/N] question: Y or y is yes; N, n or Enter

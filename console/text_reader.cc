@@ -20,13 +20,33 @@ bool isLineEnd(int c) {
 
 TextReader::TextReader(std::unique_ptr<ByteSource> source) : source_(std::move(source)) {}
 
+void TextReader::beginRead(const char* what) {
+  what_ = what;
+  bound_ = offset() + kMaxRead;
+  clampToBound();
+}
+
+void TextReader::clampToBound() {
+  end_ = bound_ <= base_ ? 0 : std::min(chunk_.size(), bound_ - base_);
+}
+
 bool TextReader::nextChunk() {
+  if (end_ < chunk_.size()) {
+    // The bytes are there, but this read may not go on to them.
+    if (error_.empty()) {
+      error_ = std::string("a ") + what_ + " runs on for more than " +
+               std::to_string(kMaxRead / (1024 * 1024)) + " MiB";
+    }
+    return false;
+  }
   if (eof_) return false;
   base_ += chunk_.size();
   pos_ = 0;
   chunk_ = source_->next(error_);
   if (chunk_.empty()) eof_ = true;
-  return !chunk_.empty();
+  clampToBound();
+  if (pos_ < end_) return true;
+  return !chunk_.empty() && nextChunk();  // at the bound: reports it
 }
 
 int TextReader::peekNextChunk() {
@@ -38,8 +58,9 @@ void TextReader::append(std::string& text, int byte) {
 }
 
 bool TextReader::atEnd() {
+  beginRead("field");
   do {
-    for (; pos_ < chunk_.size(); ++pos_) {
+    for (; pos_ < end_; ++pos_) {
       char c = chunk_[pos_];
       if (c != ' ' && c != '\r' && c != '\n') return false;
     }
@@ -50,12 +71,13 @@ bool TextReader::atEnd() {
 TextReader::Status TextReader::readField(std::string& text) {
   text.clear();
   if (atEnd()) return error_.empty() ? Status::pastEnd : Status::ioError;
+  // The bound set by atEnd() covers the blanks before the field too.
   if (peek() == '"') {
     skip();
     // Quoted: everything up to the closing quote, line ends included.
     while (fill()) {
       const char* begin = chunk_.data() + pos_;
-      const char* end = chunk_.data() + chunk_.size();
+      const char* end = chunk_.data() + end_;
       const char* quote = static_cast<const char*>(std::memchr(begin, '"', end - begin));
       appendRun(text, begin, quote ? quote : end);
       pos_ += static_cast<std::size_t>((quote ? quote : end) - begin);
@@ -70,7 +92,7 @@ TextReader::Status TextReader::readField(std::string& text) {
   } else {
     while (fill()) {
       const char* begin = chunk_.data() + pos_;
-      const char* end = chunk_.data() + chunk_.size();
+      const char* end = chunk_.data() + end_;
       const char* stop =
           std::find_if(begin, end, [](char ch) { return ch == ',' || ch == '\r' || ch == '\n'; });
       appendRun(text, begin, stop);
@@ -87,6 +109,7 @@ TextReader::Status TextReader::readField(std::string& text) {
 
 TextReader::Status TextReader::readLine(std::string& text) {
   text.clear();
+  beginRead("line");
   if (peek() < 0) return error_.empty() ? Status::pastEnd : Status::ioError;
   for (int c = peek(); c >= 0 && !isLineEnd(c); c = peek()) {
     append(text, c);

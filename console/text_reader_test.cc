@@ -155,5 +155,47 @@ TEST_F(TextReaderTest, HugeLineIsCutAndTheNextLineStillReadsRight) {
   EXPECT_EQ(text, "after");
 }
 
+// No read takes more than kMaxRead bytes of the file, blanks before a field
+// included, however the source hands its bytes over.
+TEST_F(TextReaderTest, EveryReadIsBounded) {
+  const std::size_t most = TextReader::kMaxRead;
+  struct Case {
+    const char* what;
+    std::string input;
+    bool line;
+    TextReader::Status status;
+  };
+  const std::vector<Case> cases = {
+      {"field at the bound", std::string(most - 2, 'x') + ",y", false, TextReader::Status::ok},
+      {"field past it", std::string(most + 1, 'x'), false, TextReader::Status::ioError},
+      {"quoted field past it", "\"" + std::string(most, 'x') + "\"", false,
+       TextReader::Status::ioError},
+      {"blanks before a field", std::string(most, ' ') + "x", false, TextReader::Status::ioError},
+      {"nothing but line ends", std::string(most + 2, '\n'), false, TextReader::Status::ioError},
+      {"line at the bound", std::string(most - 2, 'y') + "\r\n", true, TextReader::Status::ok},
+      {"line past it", std::string(most + 1, '\0'), true, TextReader::Status::ioError},
+  };
+  for (std::size_t chunk : {std::size_t{64 * 1024}, std::size_t{1000}, most * 2}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", chunk " + std::to_string(chunk));
+      TextReader reader = open(c.input, chunk);
+      std::string text;
+      TextReader::Status status = c.line ? reader.readLine(text) : reader.readField(text);
+      EXPECT_EQ(status, c.status);
+      if (status == TextReader::Status::ioError) {
+        EXPECT_EQ(reader.error(), std::string("a ") + (c.line ? "line" : "field") +
+                                      " runs on for more than 1 MiB");
+        EXPECT_LE(reader.offset(), most + chunk);
+      }
+    }
+  }
+  // Each read has its own bound: two fields just under it read well.
+  TextReader reader = open(std::string(most - 1, 'a') + "," + std::string(most - 1, 'b'), 4096);
+  std::string text;
+  EXPECT_EQ(reader.readField(text), TextReader::Status::ok);
+  EXPECT_EQ(reader.readField(text), TextReader::Status::ok);
+  EXPECT_TRUE(reader.atEnd());
+}
+
 }  // namespace
 }  // namespace console

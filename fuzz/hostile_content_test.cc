@@ -225,13 +225,15 @@ TEST_F(HostileContentTest, BrokenQuestionFiles) {
 
 TEST_F(HostileContentTest, HugeFieldCostsBoundedMemoryAndKeepsTheFieldCount) {
   // Field 1 of question 1 unquoted and field 7 quoted (with commas and line
-  // ends inside), each 30 MB, in a file on disk.
-  const std::size_t kHuge = 30 * 1024 * 1024;
+  // ends inside), each 900 KiB (just under what one read may take), in a file
+  // on disk.
+  const std::size_t kHuge = 900 * 1024;
+  static_assert(900 * 1024 < console::TextReader::kMaxRead);
   {
     std::ofstream out(dir_ / "SK2B13", std::ios::binary);
-    const std::string block(1024 * 1024, 'x');
+    const std::string block(100 * 1024, 'x');
     const std::string quotedBlock =
-        std::string(512 * 1024, 'y') + ",\r\n" + std::string(512 * 1024 - 3, 'y');
+        std::string(50 * 1024, 'y') + ",\r\n" + std::string(50 * 1024 - 3, 'y');
     for (int f = 1; f <= 12 * 5; ++f) {
       if (f == 1 || f == 7) {
         if (f == 7) out << '"';

@@ -55,8 +55,11 @@ int main(int argc, char** argv) {
     std::cerr << "LOBBY: unknown argument '" << arg << "'\nTry 'LOBBY --help'.\n";
     return 2;
   }
-  console::terminal::TerminalBackend backend("LOBBY");
-  console::Console console(backend, "LOBBY");
+  // The drills' waiting colours, so the size notice looks the same in all
+  // three programs; a refused key clicks, as in the menu.
+  auto backend = console::terminal::makeTerminalBackend(
+      "LOBBY", {.waitingFg = 11, .waitingBg = 0, .refusedHz = 100, .refusedTicks = 0.2});
+  console::Console console(*backend, "LOBBY");
   lobby::Folder folder{currentFolder(), holdsReadable};
   lobby::runLobby(console, folder, [](const std::string& contents, std::string& error) {
     return console::replaceFile("SWITCH", contents, error);

@@ -82,7 +82,7 @@ Look lookOf(std::uint8_t fg, std::uint8_t bg, ColourDepth depth) {
     case ColourDepth::none:
       break;
   }
-  return {-1, -1, fg == 11, bg != 0};
+  return {-1, -1, (fg & 8) != 0, bg != 0};
 }
 
 }  // namespace console::terminal

@@ -2,7 +2,7 @@
 // 256 colours the nearest fixed xterm colour to the true CGA tone (the first 16
 // indexes are skipped because users restyle them), with 16 the ANSI colours,
 // with 8 the ANSI colours with bold for the bright half, and with none reverse
-// video for a non-black background and bold for the highlight colour.
+// video for a non-black background and bold for a bright foreground.
 #pragma once
 
 #include <cstdint>

@@ -26,6 +26,9 @@ TEST(Palette, NoColourKeepsTheBarAndHighlightApart) {
   EXPECT_EQ(lookOf(6, 0, ColourDepth::none), (Look{-1, -1, false, false}));
   EXPECT_EQ(lookOf(0, 11, ColourDepth::none), (Look{-1, -1, false, true}));
   EXPECT_EQ(lookOf(11, 0, ColourDepth::none), (Look{-1, -1, true, false}));
+  // Bold stands for the bright half of the colours, whichever colour it is.
+  EXPECT_EQ(lookOf(14, 1, ColourDepth::none), (Look{-1, -1, true, true}));
+  EXPECT_EQ(lookOf(7, 0, ColourDepth::none), (Look{-1, -1, false, false}));
 }
 
 }  // namespace

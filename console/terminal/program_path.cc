@@ -1,10 +1,14 @@
 #include "console/terminal/program_path.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/close_range.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <string_view>
 
 namespace console::terminal {
@@ -50,6 +54,21 @@ std::string ownFolder() {
   std::string exe(buf, static_cast<std::size_t>(n));
   std::size_t slash = exe.rfind('/');
   return slash == std::string::npos ? "" : exe.substr(0, slash == 0 ? 1 : slash);
+}
+
+void closeAllButStandardOnExec() {
+  if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+  // Kernels before 5.11: one descriptor at a time, as listed by the kernel.
+  DIR* folder = ::opendir("/proc/self/fd");
+  if (!folder) {
+    for (int fd = 3; fd < 1024; ++fd) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    return;
+  }
+  while (const dirent* entry = ::readdir(folder)) {
+    int fd = std::atoi(entry->d_name);
+    if (fd > 2 && fd != ::dirfd(folder)) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  ::closedir(folder);
 }
 
 }  // namespace console::terminal

@@ -17,4 +17,9 @@ std::string findProgram(const std::string& name, const std::string& ownFolder,
 // The folder holding the running program's executable, "" if unknown.
 std::string ownFolder();
 
+// Marks every descriptor but standard input, output and error close-on-exec,
+// whoever opened it (a sound library's device files among them), so the
+// program started next inherits nothing else. A failed exec leaves them open.
+void closeAllButStandardOnExec();
+
 }  // namespace console::terminal

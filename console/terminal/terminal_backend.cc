@@ -1,44 +1,54 @@
 // The terminal back end. This is the only file that includes the curses
-// header: its function-like macros (clear, move, refresh, erase, timeout)
-// would rewrite calls in any other file that saw them.
+// headers: their function-like macros (clear, move, refresh, erase, timeout)
+// and capability names (lines, columns, ...) would rewrite code in any other
+// file that saw them. What needs no curses lives beside it and is tested on
+// its own: the signal pipe, the wait arithmetic, the cell tables, the key map,
+// the palette, the screen diff and the program lookup.
 //
-// Waiting: the back end sleeps in poll(2) on the terminal and on a self-pipe
-// that the signal handlers write one byte to, so a key, a signal and the
-// caller's wake-up time each end the wait at once and nothing else costs CPU.
-// All work for a signal (restoring the terminal, repainting) is done here in
-// the main flow, never in the handler.
+// Waiting: the back end sleeps in poll(2) on the terminal and on the signal
+// pipe, so a key, a signal and the caller's wake-up time each end the wait at
+// once and nothing else costs CPU. Signals are handled here in the main flow,
+// all that are pending in one batch (see signal_pipe.h for the two cases that
+// the handlers carry out themselves).
 #include "console/terminal/terminal_backend.h"
 
-#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/time.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <map>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "console/glyphs.h"
+#include "console/keys.h"
 #include "console/posix_file.h"
 #include "console/sound/tone_player.h"
+#include "console/terminal/cell_tables.h"
 #include "console/terminal/key_map.h"
 #include "console/terminal/palette.h"
 #include "console/terminal/program_path.h"
 #include "console/terminal/screen_diff.h"
+#include "console/terminal/signal_pipe.h"
+#include "console/terminal/wait_time.h"
 
-// Last, so its macros reach nothing above.
+// Last, so their macros reach nothing above.
 #include <curses.h>
+#include <term.h>
+// A capability name of the terminal description that is also a Backend call.
+#undef tone
 
 namespace console::terminal {
 
@@ -51,107 +61,154 @@ static_assert(curses_key::kPageDown == KEY_NPAGE && curses_key::kPageUp == KEY_P
 static_assert(curses_key::kEnter == KEY_ENTER && curses_key::kFind == KEY_FIND);
 static_assert(curses_key::kKeypadUpperLeft == KEY_A1 && curses_key::kKeypadUpperRight == KEY_A3);
 static_assert(curses_key::kKeypadLowerLeft == KEY_C1 && curses_key::kKeypadLowerRight == KEY_C3);
-static_assert(curses_key::kSelect == KEY_SELECT);
+static_assert(curses_key::kSelect == KEY_SELECT && curses_key::kBackTab == KEY_BTAB);
 
 namespace {
 
 constexpr int kMinRows = 24;
 constexpr int kMinCols = 80;
 constexpr int kEscapeDelayMs = 25;
-
-int signalPipe[2] = {-1, -1};
-
-void onSignal(int number) {
-  int saved = errno;
-  unsigned char byte = static_cast<unsigned char>(number);
-  ssize_t ignored = ::write(signalPipe[1], &byte, 1);
-  (void)ignored;
-  errno = saved;
-}
-
-void catchSignal(int number) {
-  struct sigaction action {};
-  action.sa_handler = onSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  ::sigaction(number, &action, nullptr);
-}
+// How long restoring the terminal may take when a signal ends the program;
+// past it the handler restores what it can without writing.
+constexpr suseconds_t kRestoreLimitUs = 200000;
 
 [[noreturn]] void startUpFailure(const std::string& program, const std::string& reason) {
   std::fprintf(stderr, "%s: %s\n", program.c_str(), reason.c_str());
   std::exit(1);
 }
 
-// The terminal's line characters for the drawn codes, where no Unicode glyph
-// can be shown.
-const cchar_t* lineCharacter(std::uint8_t code) {
-  switch (code) {
-    case 196:
-    case 205:
-      return WACS_HLINE;
-    case 217:
-      return WACS_LRCORNER;
-    case 17:
-    case 27:
-    case 174:
-      return WACS_LARROW;
-    case 24:
-      return WACS_UARROW;
-    case 26:
-      return WACS_RARROW;
-    default:
-      return nullptr;
+// A capability string of the terminal set up last, or "".
+std::string capability(const char* name) {
+  const char* text = tigetstr(name);
+  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return {};
+  std::string bytes;
+  for (const char* p = text; *p; ++p) {
+    if (p[0] == '$' && p[1] == '<') {  // a padding delay: nothing to send
+      while (*p && *p != '>') ++p;
+      if (!*p) break;
+      continue;
+    }
+    bytes += *p;
   }
+  return bytes;
 }
 
-}  // namespace
+// Refuses, before anything is changed, a terminal the screens cannot be
+// drawn on: unknown, or unable to position the cursor or clear the screen.
+void checkTerminal(const std::string& program, const char* name) {
+  int status = 0;
+  if (setupterm(name, STDOUT_FILENO, &status) != OK) {
+    startUpFailure(program, std::string("TERM=") + name + ": unknown terminal type");
+  }
+  std::vector<const char*> lacks;
+  if (capability("cup").empty()) lacks.push_back("position the cursor");
+  if (capability("clear").empty() && capability("ed").empty()) lacks.push_back("clear the screen");
+  del_curterm(cur_term);
+  if (lacks.empty()) return;
+  std::string reason = std::string("TERM=") + name + ": the terminal cannot " + lacks[0];
+  if (lacks.size() > 1) reason += std::string(" or ") + lacks[1];
+  startUpFailure(program, reason);
+}
 
-class TerminalBackend::Impl {
+const cchar_t* terminalLine(LineChar line) {
+  switch (line) {
+    case LineChar::horizontal:
+      return WACS_HLINE;
+    case LineChar::lowerRightCorner:
+      return WACS_LRCORNER;
+    case LineChar::leftArrow:
+      return WACS_LARROW;
+    case LineChar::upArrow:
+      return WACS_UARROW;
+    case LineChar::rightArrow:
+      return WACS_RARROW;
+    case LineChar::none:
+      break;
+  }
+  return nullptr;
+}
+
+// True when the terminal has hung up (or input has ended).
+bool hungUp(short revents) {
+  if (revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+  if (!(revents & POLLIN)) return false;
+  // Readable with nothing to read is the end of the input.
+  int pending = 0;
+  return ::ioctl(STDIN_FILENO, FIONREAD, &pending) == 0 && pending == 0;
+}
+
+class TerminalBackend final : public Backend {
  public:
-  explicit Impl(std::string program) : program_(std::move(program)) {}
-  ~Impl() { restore(); }
-  Impl(const Impl&) = delete;
-  Impl& operator=(const Impl&) = delete;
+  TerminalBackend(std::string program, TerminalOptions options)
+      : program_(std::move(program)), options_(options) {
+    start();
+  }
+  ~TerminalBackend() override { restore(); }
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
 
-  void start();
-  void present(const Screen& screen);
-  std::string pollKey(double wakeAt);
-  void startProgram(const std::string& name, std::string& error);
-  [[noreturn]] void fail(const std::string& report);
-  void tone(double hz, double ticks) {
+  void present(const Screen& screen) override {
+    model_ = screen;
+    paint();
+  }
+  std::string pollKey(double wakeAt) override;
+  void tone(double hz, double ticks) override {
     if (!player_) player_ = makeTonePlayer();
     player_->play(hz, ticks);
   }
-  static double clock();
+  void beep() override {
+    signals::OutputBusy busy;
+    ::beep();
+  }
+  double clock() override;
+  std::unique_ptr<ByteSource> openFile(const std::string& name, std::string& error) override {
+    std::unique_ptr<ByteSource> file = openPosixFile(name, error);
+    if (!file) return nullptr;
+    return signals::checkedForSignals(std::move(file), [this] { endIfSignalled(); });
+  }
+  void startProgram(const std::string& name, std::string& error) override;
+  [[noreturn]] void fail(const std::string& report) override;
 
  private:
+  // Ends the program now if a signal that ends it is pending.
+  void endIfSignalled() {
+    if (!signals::endPending()) return;
+    signals::Batch batch = signals::take();
+    if (batch.end != 0) endBySignal(batch.end);
+  }
+  void start();
+  void useWaitingColours();
+  std::string exitSequence();
   void paint();
+  void sendToTerminal();
   void showNotice();
   void writeRun(const CellRun& run);
   cchar_t cellChar(std::uint8_t code, std::uint8_t fg, std::uint8_t bg);
   short pairFor(int fg, int bg);
-  void usePairZeroForTheClock();
-  void handleSignals();
+  std::optional<std::string> readKey();
+  void handle(const signals::Batch& batch);
   void resize();
   void suspend();
   [[noreturn]] void hangUp();
-  [[noreturn]] void quitBySignal(int status);
-  bool terminalGone(short revents);
+  [[noreturn]] void endBySignal(int number);
   void restore();
 
   std::string program_;
+  TerminalOptions options_;
   SCREEN* term_ = nullptr;
+  termios shellModes_{};
   bool utf8_ = false;
   ColourDepth depth_ = ColourDepth::none;
-  std::map<std::pair<int, int>, short> pairs_;
+  PairTable pairs_{0};
   Screen model_;
   std::optional<Screen> shown_;  // nullopt: the terminal's contents are unknown
+  bool tooSmall_ = false;        // the size notice shows instead of the screen
   int cursorVisibility_ = -1;
   bool inputMayBePending_ = true;  // false after a read found nothing and no input came since
   std::unique_ptr<TonePlayer> player_;
 };
 
-void TerminalBackend::Impl::start() {
+void TerminalBackend::start() {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     startUpFailure(program_, "standard input and output must be a terminal");
   }
@@ -161,15 +218,12 @@ void TerminalBackend::Impl::start() {
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   const char* termName = std::getenv("TERM");
   if (!termName || !*termName) startUpFailure(program_, "TERM is not set: unknown terminal type");
+  checkTerminal(program_, termName);
+  ::tcgetattr(STDIN_FILENO, &shellModes_);
 
-  if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    startUpFailure(program_, std::string("cannot make a pipe: ") + std::strerror(errno));
-  }
   // Installed before the curses library starts, so it keeps ours and adds none.
-  for (int number : {SIGINT, SIGTERM, SIGTSTP, SIGCONT, SIGWINCH}) catchSignal(number);
-  struct sigaction hangUpAction {};
-  ::sigaction(SIGHUP, nullptr, &hangUpAction);
-  if (hangUpAction.sa_handler != SIG_IGN) catchSignal(SIGHUP);
+  std::string error;
+  if (!signals::install(error)) startUpFailure(program_, error);
 
   term_ = newterm(nullptr, stdout, stdin);
   if (!term_) startUpFailure(program_, std::string("TERM=") + termName + ": unknown terminal type");
@@ -189,32 +243,40 @@ void TerminalBackend::Impl::start() {
              : COLORS >= 16 ? ColourDepth::sixteen
              : COLORS >= 8  ? ColourDepth::eight
                             : ColourDepth::none;
-    usePairZeroForTheClock();
+    pairs_ = PairTable(COLOR_PAIRS);
+    useWaitingColours();
   }
+  signals::armRescue(shellModes_, exitSequence());
 }
 
 // Every refresh ends with the terminal set back to colour pair 0, so the next
 // one has to choose its colours again. Making pair 0 the colours of what
-// changes while the programs wait (the clock and the timer marker, light cyan
-// on black) spares those bytes once a second.
-void TerminalBackend::Impl::usePairZeroForTheClock() {
-  Look look = lookOf(11, 0, depth_);
+// changes while the program waits spares those bytes at every such update.
+void TerminalBackend::useWaitingColours() {
+  if (options_.waitingFg < 0 || options_.waitingBg < 0) return;
+  Look look = lookOf(static_cast<std::uint8_t>(options_.waitingFg),
+                     static_cast<std::uint8_t>(options_.waitingBg), depth_);
   if (depth_ == ColourDepth::none || look.bold || look.reverse) return;
-  if (assume_default_colors(look.fg, look.bg) == OK) pairs_[{look.fg, look.bg}] = 0;
+  if (assume_default_colors(look.fg, look.bg) == OK) pairs_.useDefault(look.fg, look.bg);
 }
 
-short TerminalBackend::Impl::pairFor(int fg, int bg) {
+// What a handler writes when it must give the terminal back in a hurry: cancel
+// any sequence cut short, then colours, attributes, cursor, keypad and the
+// shell's screen back as the curses library would leave them.
+std::string TerminalBackend::exitSequence() {
+  std::string bytes = "\x18";
+  for (const char* name : {"op", "sgr0", "cnorm", "rmkx", "rmcup"}) bytes += capability(name);
+  return bytes;
+}
+
+short TerminalBackend::pairFor(int fg, int bg) {
   if (depth_ == ColourDepth::none) return 0;
-  auto found = pairs_.find({fg, bg});
-  if (found != pairs_.end()) return found->second;
-  int number = static_cast<int>(pairs_.size()) + 1;
-  if (number >= COLOR_PAIRS) return 0;
-  init_pair(static_cast<short>(number), static_cast<short>(fg), static_cast<short>(bg));
-  pairs_[{fg, bg}] = static_cast<short>(number);
-  return static_cast<short>(number);
+  PairTable::Found pair = pairs_.pairFor(fg, bg);
+  if (pair.isNew) init_pair(pair.number, static_cast<short>(fg), static_cast<short>(bg));
+  return pair.number;
 }
 
-cchar_t TerminalBackend::Impl::cellChar(std::uint8_t code, std::uint8_t fg, std::uint8_t bg) {
+cchar_t TerminalBackend::cellChar(std::uint8_t code, std::uint8_t fg, std::uint8_t bg) {
   Look look = lookOf(fg, bg, depth_);
   attr_t attrs = (look.bold ? A_BOLD : A_NORMAL) | (look.reverse ? A_REVERSE : A_NORMAL);
   short pair = pairFor(look.fg, look.bg);
@@ -223,7 +285,7 @@ cchar_t TerminalBackend::Impl::cellChar(std::uint8_t code, std::uint8_t fg, std:
     text[0] = static_cast<wchar_t>(glyphOf(code));
   } else if (code >= 32 && code < 127) {
     text[0] = static_cast<wchar_t>(code);
-  } else if (const cchar_t* line = lineCharacter(code)) {
+  } else if (const cchar_t* line = terminalLine(lineCharOf(code))) {
     attr_t lineAttrs = 0;
     short linePair = 0;
     getcchar(line, text, &lineAttrs, &linePair, nullptr);
@@ -236,7 +298,7 @@ cchar_t TerminalBackend::Impl::cellChar(std::uint8_t code, std::uint8_t fg, std:
   return cell;
 }
 
-void TerminalBackend::Impl::writeRun(const CellRun& run) {
+void TerminalBackend::writeRun(const CellRun& run) {
   std::vector<cchar_t> cells;
   cells.reserve(run.codes.size());
   for (char code : run.codes) {
@@ -246,20 +308,35 @@ void TerminalBackend::Impl::writeRun(const CellRun& run) {
   mvwadd_wchnstr(stdscr, run.row - 1, run.col - 1, cells.data(), static_cast<int>(cells.size()));
 }
 
-void TerminalBackend::Impl::showNotice() {
+// Sends the window to the terminal. A terminal that has gone (writes fail
+// with EIO) gets nothing more: the program ends as on a hang-up.
+void TerminalBackend::sendToTerminal() {
+  {
+    signals::OutputBusy busy;
+    errno = 0;
+    wrefresh(stdscr);
+  }
+  if (errno == EIO) hangUp();
+}
+
+void TerminalBackend::showNotice() {
   char text[120];
   std::snprintf(text, sizeof text, "Please make the terminal at least %d x %d (now %d x %d)",
                 kMinCols, kMinRows, COLS, LINES);
   werase(stdscr);
   wattrset(stdscr, A_NORMAL);
   mvwaddstr(stdscr, 0, 0, text);
-  if (cursorVisibility_ != 0) curs_set(cursorVisibility_ = 0);
-  wrefresh(stdscr);
+  if (cursorVisibility_ != 0) {
+    signals::OutputBusy busy;
+    curs_set(cursorVisibility_ = 0);
+  }
+  sendToTerminal();
   shown_.reset();
 }
 
-void TerminalBackend::Impl::paint() {
-  if (LINES < kMinRows || COLS < kMinCols) return showNotice();
+void TerminalBackend::paint() {
+  tooSmall_ = LINES < kMinRows || COLS < kMinCols;
+  if (tooSmall_) return showNotice();
   if (!shown_) {
     werase(stdscr);
     clearok(curscr, TRUE);
@@ -269,20 +346,16 @@ void TerminalBackend::Impl::paint() {
   CursorPlace cursor = cursorPlace(model_, rows, COLS);
   int visibility = cursor.visible ? 1 : 0;
   if (visibility != cursorVisibility_) {
+    signals::OutputBusy busy;
     curs_set(visibility);
     cursorVisibility_ = visibility;
   }
   wmove(stdscr, cursor.row - 1, cursor.col - 1);
-  wrefresh(stdscr);
+  sendToTerminal();
   shown_ = model_;
 }
 
-void TerminalBackend::Impl::present(const Screen& screen) {
-  model_ = screen;
-  paint();
-}
-
-double TerminalBackend::Impl::clock() {
+double TerminalBackend::clock() {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   std::tm local{};
@@ -290,23 +363,42 @@ double TerminalBackend::Impl::clock() {
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
 }
 
-void TerminalBackend::Impl::restore() {
-  if (term_ && !isendwin()) endwin();
+void TerminalBackend::restore() {
+  if (term_ && !isendwin()) {
+    signals::OutputBusy busy;
+    endwin();
+  }
+  signals::disarmRescue();
   std::fflush(stdout);
 }
 
-void TerminalBackend::Impl::quitBySignal(int status) {
-  restore();
-  std::fflush(stderr);
-  ::_exit(status);
-}
-
-void TerminalBackend::Impl::hangUp() {
+void TerminalBackend::hangUp() {
   // The terminal is gone: writing to it could only fail, so leave at once.
   ::_exit(128 + SIGHUP);
 }
 
-void TerminalBackend::Impl::resize() {
+void TerminalBackend::endBySignal(int number) {
+  signals::setEnding(number);
+  pollfd terminal[2] = {{STDIN_FILENO, POLLIN, 0}, {STDOUT_FILENO, POLLOUT, 0}};
+  int ready = ::poll(terminal, 2, 0);
+  short gone = POLLHUP | POLLERR | POLLNVAL;
+  bool there = ready >= 0 && !(terminal[0].revents & gone) && !(terminal[1].revents & gone);
+  if (!there) signals::endBy(number);  // hung up: nothing to give back
+  if (terminal[1].revents & POLLOUT) {
+    // Restore as usual; should a write stall all the same, the alarm's
+    // handler ends the program by `number` once the limit has passed.
+    itimerval limit{};
+    limit.it_value.tv_usec = kRestoreLimitUs;
+    ::setitimer(ITIMER_REAL, &limit, nullptr);
+    restore();
+  } else {
+    signals::rescue();  // output is stalled: only what needs no writing
+  }
+  std::fflush(stderr);
+  signals::endBy(number);
+}
+
+void TerminalBackend::resize() {
   winsize size{};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resizeterm(size.ws_row, size.ws_col);
@@ -315,160 +407,121 @@ void TerminalBackend::Impl::resize() {
   paint();
 }
 
-void TerminalBackend::Impl::suspend() {
+void TerminalBackend::suspend() {
   restore();
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;
   sigemptyset(&standard.sa_mask);
-  ::sigaction(SIGTSTP, &standard, nullptr);
+  struct sigaction ours {};
+  ::sigaction(SIGTSTP, &standard, &ours);
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, SIGTSTP);
-  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  ::pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
   ::raise(SIGTSTP);  // stops here until the shell continues the program
-  catchSignal(SIGTSTP);
+  ::sigaction(SIGTSTP, &ours, nullptr);
   resize();  // the window may have changed meanwhile; repaints in any case
+  signals::armRescue(shellModes_, exitSequence());
 }
 
-void TerminalBackend::Impl::handleSignals() {
-  unsigned char numbers[32];
-  ssize_t count;
-  while ((count = ::read(signalPipe[0], numbers, sizeof numbers)) > 0) {
-    for (ssize_t i = 0; i < count; ++i) {
-      switch (numbers[i]) {
-        case SIGINT:
-          quitBySignal(128 + SIGINT);
-        case SIGTERM:
-          quitBySignal(128 + SIGTERM);
-        case SIGHUP:
-          hangUp();
-        case SIGTSTP:
-          suspend();
-          break;
-        case SIGCONT:
-          if (!isendwin()) {
-            shown_.reset();
-            paint();
-          }
-          break;
-        case SIGWINCH:
-          resize();
-          break;
-        default:
-          break;
-      }
-    }
+void TerminalBackend::handle(const signals::Batch& batch) {
+  if (batch.end != 0) endBySignal(batch.end);
+  if (batch.suspend) {
+    suspend();
+    // The continue signal that ended the stop asks for the repaint just done.
+    signals::Batch after = signals::take();
+    if (after.end != 0) endBySignal(after.end);
+  } else if (batch.repaint && !isendwin()) {
+    resize();
   }
 }
 
-bool TerminalBackend::Impl::terminalGone(short revents) {
-  if (revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
-  if (!(revents & POLLIN)) return false;
-  // Readable with nothing to read is the end of the input.
-  int pending = 0;
-  return ::ioctl(STDIN_FILENO, FIONREAD, &pending) == 0 && pending == 0;
+// One key if one is waiting. Escape followed at once by another character
+// (in the same read, as a terminal sends Alt with a key) is one key, Alt with
+// that key; a lone Escape is Escape.
+std::optional<std::string> TerminalBackend::readKey() {
+  if (!inputMayBePending_) return std::nullopt;
+  wint_t ch = 0;
+  int got = wget_wch(stdscr, &ch);
+  inputMayBePending_ = got != ERR;
+  if (got == KEY_CODE_YES) {
+    // The library's note of a resize that resize() has already repainted.
+    if (ch == KEY_RESIZE) return std::nullopt;
+    return keyOfCode(static_cast<int>(ch));
+  }
+  if (got != OK) return std::nullopt;
+  if (ch != 0x1B) return keyOfChar(static_cast<char32_t>(ch));
+  wint_t next = 0;
+  int more = wget_wch(stdscr, &next);
+  if (more == OK) return keyOfAlt(static_cast<char32_t>(next));
+  if (more == KEY_CODE_YES && next != KEY_RESIZE) return keys::unmapped();
+  return std::string(1, keys::kEscape);
 }
 
-std::string TerminalBackend::Impl::pollKey(double wakeAt) {
+std::string TerminalBackend::pollKey(double wakeAt) {
+  double startedAt = wakeAt == kNoWakeUp ? 0 : clock();
   for (;;) {
-    wint_t ch = 0;
-    // Reading costs a system call; after a wait that ended for the clock
-    // there is nothing to read.
-    int got = inputMayBePending_ ? wget_wch(stdscr, &ch) : ERR;
-    inputMayBePending_ = got != ERR;
-    if (got == KEY_CODE_YES) {
-      if (ch == KEY_RESIZE) {
-        shown_.reset();
-        paint();
-      } else if (std::optional<std::string> key = keyOfCode(static_cast<int>(ch))) {
-        return *key;
-      }
+    if (std::optional<std::string> key = readKey()) {
+      // While the notice shows, the user cannot see what a key would do.
+      if (!tooSmall_) return *key;
+      if (options_.refusedHz > 0) tone(options_.refusedHz, options_.refusedTicks);
       continue;
     }
-    if (got == OK) {
-      if (std::optional<std::string> key = keyOfChar(static_cast<char32_t>(ch))) return *key;
-      continue;
-    }
-    // Waits never end before the wake-up time (the timeout is rounded up) and
-    // last at most a second (a wake-up time past midnight reads far ahead).
-    int timeoutMs = -1;
-    bool untilWakeUp = false;
-    if (wakeAt != kNoWakeUp) {
-      double left = std::ceil((wakeAt - clock()) * 1000);
-      if (left <= 0) return "";
-      untilWakeUp = left <= 1000;
-      timeoutMs = static_cast<int>(std::min(1000.0, left));
-    }
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
+    int timeoutMs = wakeAt == kNoWakeUp ? -1 : waitTimeoutMs(wakeAt, clock(), startedAt);
+    if (timeoutMs == 0) return "";
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals::wakeFd(), POLLIN, 0}};
     int ready = ::poll(fds, 2, timeoutMs);
-    if (ready == 0 && untilWakeUp) return "";
     if (ready < 0 && errno != EINTR) hangUp();
     // A signal that arrived while the program was not waiting has written to
     // the pipe too, so this wait ends at once and handles it.
     if (ready < 0 || (fds[1].revents & POLLIN)) {
-      handleSignals();
+      handle(signals::take());
       inputMayBePending_ = true;  // a resize queues its own key
     }
-    if (ready > 0 && terminalGone(fds[0].revents)) hangUp();
+    if (ready > 0 && hungUp(fds[0].revents)) hangUp();
     if (fds[0].revents & POLLIN) inputMayBePending_ = true;
   }
 }
 
-void TerminalBackend::Impl::startProgram(const std::string& name, std::string& error) {
+void TerminalBackend::startProgram(const std::string& name, std::string& error) {
+  endIfSignalled();
   const char* path = std::getenv("PATH");
   int code = 0;
   std::string found =
       findProgram(name, ownFolder(), path ? path : "/usr/local/bin:/usr/bin:/bin", code);
   if (!found.empty()) {
+    // The sound device is closed and every other descriptor marked to close,
+    // so the next program inherits only the terminal.
+    player_.reset();
+    closeAllButStandardOnExec();
     // The tty modes go back to the shell's, but the screen stays: the next
     // program paints over it without the shell's screen showing in between.
     reset_shell_mode();
+    signals::disarmRescue();
     std::fflush(stdout);
     char* argv[] = {const_cast<char*>(name.c_str()), nullptr};
     ::execv(found.c_str(), argv);
     code = errno;
     reset_prog_mode();
+    signals::armRescue(shellModes_, exitSequence());
   }
   error = std::strerror(code);
 }
 
-void TerminalBackend::Impl::fail(const std::string& report) {
+void TerminalBackend::fail(const std::string& report) {
+  // A signal that came meanwhile (during a long read, say) ends the program
+  // as it would have, not with the report.
+  endIfSignalled();
   restore();
   std::fprintf(stderr, "%s\n", report.c_str());
   std::fflush(stderr);
   ::_exit(1);
 }
 
-TerminalBackend::TerminalBackend(std::string programName)
-    : impl_(std::make_unique<Impl>(std::move(programName))) {
-  impl_->start();
-}
+}  // namespace
 
-TerminalBackend::~TerminalBackend() = default;
-
-void TerminalBackend::present(const Screen& screen) {
-  impl_->present(screen);
-}
-std::string TerminalBackend::pollKey(double wakeAt) {
-  return impl_->pollKey(wakeAt);
-}
-void TerminalBackend::tone(double hz, double ticks) {
-  impl_->tone(hz, ticks);
-}
-void TerminalBackend::beep() {
-  ::beep();
-}
-double TerminalBackend::clock() {
-  return Impl::clock();
-}
-std::unique_ptr<ByteSource> TerminalBackend::openFile(const std::string& name, std::string& error) {
-  return openPosixFile(name, error);
-}
-void TerminalBackend::startProgram(const std::string& name, std::string& error) {
-  impl_->startProgram(name, error);
-}
-void TerminalBackend::fail(const std::string& report) {
-  impl_->fail(report);
+std::unique_ptr<Backend> makeTerminalBackend(std::string programName, TerminalOptions options) {
+  return std::make_unique<TerminalBackend>(std::move(programName), options);
 }
 
 }  // namespace console::terminal

@@ -1,7 +1,7 @@
 // The console on a real terminal, through the system's curses library (wide
-// character build). Everything about the terminal lives behind this class:
-// start-up checks, glyphs and colours, keys, window size, signals, suspend and
-// hang-up, and starting the next program. The engine sees only console::Backend.
+// character build). Everything about the terminal lives behind the Backend
+// this makes: start-up checks, glyphs and colours, keys, window size, signals,
+// suspend and hang-up, and starting the next program.
 #pragma once
 
 #include <memory>
@@ -11,31 +11,28 @@
 
 namespace console::terminal {
 
-class TerminalBackend : public Backend {
- public:
-  // Takes over the terminal. When standard input and output are not a
-  // terminal, TERM is unset or names no known terminal, reports that on
-  // standard error (opening with `programName`) and exits with status 1.
-  explicit TerminalBackend(std::string programName);
-  ~TerminalBackend() override;
-  TerminalBackend(const TerminalBackend&) = delete;
-  TerminalBackend& operator=(const TerminalBackend&) = delete;
-
-  void present(const Screen& screen) override;
-  std::string pollKey(double wakeAt) override;
-  void tone(double hz, double ticks) override;
-  void beep() override;
-  double clock() override;
-  std::unique_ptr<ByteSource> openFile(const std::string& name, std::string& error) override;
-  // Looks `name` up in the running program's own folder, then on PATH, and
-  // executes it with no arguments in this process, the tty modes restored but
-  // the screen left as it is, so the next program takes over without a flash.
-  void startProgram(const std::string& name, std::string& error) override;
-  [[noreturn]] void fail(const std::string& report) override;
-
- private:
-  class Impl;
-  std::unique_ptr<Impl> impl_;
+struct TerminalOptions {
+  // The PC colours (0 to 15) of what changes while the program waits for a
+  // key, such as a clock. The terminal's default colours are set to them, so
+  // that such an update needs no colour change. Negative: none.
+  int waitingFg = -1;
+  int waitingBg = -1;
+  // The tone that tells the user a key was refused; keys typed while the
+  // window is too small for the screen are refused with it. 0 Hz: silence.
+  double refusedHz = 0;
+  double refusedTicks = 0;
 };
+
+// Takes over the terminal. When standard input and output are not a terminal,
+// or TERM is unset, names no known terminal or one that cannot position the
+// cursor or clear the screen, reports that in one line on standard error
+// (opening with `programName`), leaves the terminal as it is and exits with
+// status 1.
+//
+// The back end's startProgram() looks the name up in the running program's
+// own folder, then on PATH, and executes it with no arguments in this process,
+// with the tty modes restored but the screen left as it is (so the next
+// program takes over without a flash) and no descriptor but 0, 1 and 2 open.
+std::unique_ptr<Backend> makeTerminalBackend(std::string programName, TerminalOptions options);
 
 }  // namespace console::terminal

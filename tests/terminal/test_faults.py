@@ -1,6 +1,7 @@
 """The programs when things go wrong around them: the terminal hung up, Ctrl-C,
-SIGTERM, Ctrl-Z, a window too small, LOBBY missing at quit, and content bytes
-that a terminal would take as commands."""
+SIGTERM, Ctrl-Z, a window too small, a terminal that cannot draw the screens,
+LOBBY missing at quit, descriptors left open for LOBBY, and content bytes that
+a terminal would take as commands."""
 
 import os
 import signal
@@ -122,6 +123,46 @@ class AtTheMenu(TerminalTest):
                 self.assert_tty_restored()
 
 
+class AroundTheProgram(TerminalTest):
+    def test_a_terminal_that_cannot_draw_the_screens_is_refused(self):
+        for term in ("dumb",):
+            with self.subTest(term):
+                self.fresh_session()
+                self.write("SWITCH", b"C\r\n")
+                self.start(PROGRAMS["DRILLB"], term=term)
+                self.assertEqual(self.exit_status(), 1)
+                self.assertEqual(
+                    self.stderr(),
+                    f"DRILLB: TERM={term}: the terminal cannot position the cursor or clear the screen\n")
+                self.assert_tty_restored()
+                self.assertEqual(self.screen(), [" " * 80] * 25)  # nothing written
+
+    def test_lobby_inherits_only_the_terminal(self):
+        drill = self.copy_program("DRILLB")
+        # LOBBY of our own lists its descriptors, each with what it is.
+        self.write("bin/LOBBY", b"#!/bin/sh\nexec > fds\nls -l /proc/$$/fd\n")
+        os.chmod(os.path.join(self.work, "bin/LOBBY"), 0o755)
+        # Sound to a null device, as many machines without a sound card have.
+        self.write(".asoundrc", b"pcm.!default { type null }\n")
+        self.write("SWITCH", b"C\r\n")
+        self.start(drill, prelude="unset SSH_CONNECTION SSH_CLIENT SSH_TTY")
+        self.wait_text(1, 20, ANALOGY_BAR)
+        self.type("h")  # refused: the click opens the sound device
+        self.keys("Escape")
+        self.wait_text(24, 16, "Quit to main menu [Y/N]? ")
+        self.type("y")
+        self.assertEqual(self.exit_status(), 0)
+        script = os.path.join(self.work, "bin", "LOBBY")
+        fds = {}
+        for line in self.read("fds").decode().splitlines():
+            if " -> " in line:
+                name, target = line.split(" -> ")
+                fds[int(name.split()[-1])] = target
+        # The shell keeps its script open on a descriptor of its own.
+        others = {fd: target for fd, target in fds.items() if target != script}
+        self.assertEqual(sorted(others), [0, 1, 2], fds)
+
+
 class InAGroupRun(TerminalTest):
     """DRILLB in the middle of group D of Reading Comprehension (key EDCCD)."""
 
@@ -147,6 +188,7 @@ class InAGroupRun(TerminalTest):
         self.assertEqual(before[21][15:25], "(A) Wrong.")
         self.tmux("resize-window", "-t", "drill", "-x", "60", "-y", "20")
         self.wait_text(1, 1, "Please make the terminal at least 80 x 24 (now 60 x 20)")
+        self.type("x")  # refused: the report still waits
         self.tmux("resize-window", "-t", "drill", "-x", "80", "-y", "25")
         self.wait_screen(before)
         # The run goes on from the same point: the feedback of that answer,

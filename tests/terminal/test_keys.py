@@ -1,0 +1,64 @@
+"""Keys beyond the few the screens name: every key pressed reaches the key
+routines (so a wait for any key ends on it), Alt with a key is one key and
+never an answer to the quit question, and keys typed while the window is too
+small for the screen are refused."""
+
+import os
+import unittest
+
+from harness import PROGRAMS, TerminalTest
+
+ANALOGY_BAR = " Verbal Skill Building: Analogy "
+
+
+class Keys(TerminalTest):
+    def start_menu(self, program=None):
+        self.write("SWITCH", b"C\r\n")
+        self.start(program or PROGRAMS["DRILLB"])
+        return self.wait_text(1, 20, ANALOGY_BAR)
+
+    def test_alt_with_a_key_never_answers_the_quit_question(self):
+        drill = self.copy_program("DRILLB")
+        self.write("bin/LOBBY", f"#!/bin/sh\necho started > {self.work}/lobby\n".encode())
+        os.chmod(os.path.join(self.work, "bin/LOBBY"), 0o755)
+        before = self.start_menu(drill)
+        self.keys("Escape")
+        self.wait_text(24, 16, "Quit to main menu [Y/N]? ")
+        for key in ("M-y", "M-Y", "M-Enter", "M-n", "M-Escape"):  # Escape and the key in one read
+            self.keys(key)
+        self.keys("n")
+        self.wait_screen(before)
+        self.assertFalse(os.path.exists(os.path.join(self.work, "lobby")))
+
+    def test_any_key_ends_a_wait_for_any_key(self):
+        pages = 5
+        fields = [str(pages).encode()]
+        for page in range(1, pages + 1):
+            fields += [f'"Page {page}"'.encode()] + [b'""'] * 8
+        self.write("MESS2B10", b"\r\n".join(fields) + b"\r\n")
+        self.start_menu()
+        self.type("A")
+        # Keys the screens have no use for: each still ends its page.
+        for page, press in enumerate(
+            (lambda: self.keys("F12"), lambda: self.keys("C-t"), lambda: self.keys("F11"),
+             lambda: self.type("\u20ac")),  # a character with no PC code
+            start=1,
+        ):
+            self.wait_text(4, 16, f"Page {page}")
+            press()
+        self.wait_text(4, 16, f"Page {pages}")
+
+    def test_keys_typed_while_the_window_is_too_small_are_refused(self):
+        before = self.start_menu()
+        self.tmux("resize-window", "-t", "drill", "-x", "70", "-y", "20")
+        self.wait_text(1, 1, "Please make the terminal at least 80 x 24 (now 70 x 20)")
+        self.type("a")  # would start group A unseen
+        self.keys("Escape")
+        self.tmux("resize-window", "-t", "drill", "-x", "80", "-y", "25")
+        self.wait_screen(before)
+        self.keys("Escape")  # the menu takes keys again
+        self.wait_text(24, 16, "Quit to main menu [Y/N]? ")
+
+
+if __name__ == "__main__":
+    unittest.main()
