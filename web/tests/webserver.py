@@ -112,4 +112,6 @@ class WebServer:
             except subprocess.TimeoutExpired:
                 self.proc.kill()
                 self.proc.wait()
+        if self.proc.stderr:
+            self.proc.stderr.close()
         shutil.rmtree(self.tmp, ignore_errors=True)
