@@ -116,10 +116,9 @@ def wait_all(sessions, text, timeout=60.0):
         raise RuntimeError(f"{missing} of {len(sessions)} sessions never showed {text!r}")
 
 
-def to_answer_wait(sessions, pages):
+def to_answer_wait(sessions, pages, spread=0.0):
     """LOBBY -> Analogy -> group A -> its message pages -> question 1, all
-    sessions in step; then the quit question and "N", which restarts every
-    timer bar at the same moment."""
+    sessions in step; then the quit question and "N" (restart_timers)."""
     wait_all(sessions, "Main Menu")
     for s in sessions:
         s.raw.clear()
@@ -133,16 +132,22 @@ def to_answer_wait(sessions, pages):
         for s in sessions:
             s.write(b" ")
     wait_all(sessions, QUESTION)
-    restart_timers(sessions)
+    restart_timers(sessions, spread)
 
 
-def restart_timers(sessions):
+def restart_timers(sessions, spread=0.0):
+    """The quit question and "N" in every session, which restarts its timer
+    bar; with `spread`, the sessions' "N" keys are spread evenly over that
+    many seconds, so their clocks and markers tick at different moments, as
+    students' do."""
     pump(sessions, 0.1)
     for s in sessions:
         s.raw.clear()
         s.write(b"\x1b")
     wait_all(sessions, "Quit to main menu")
-    for s in sessions:
+    t0 = now()
+    for i, s in enumerate(sessions):
+        pump(sessions, max(0.0, t0 + spread * i / len(sessions) - now()))
         s.write(b"n")
     pump(sessions, 0.3)
 
@@ -249,7 +254,7 @@ def main():
             sessions = [WsSession(server.port) for _ in range(n)]
             for s in sessions:
                 s.keep = True
-            to_answer_wait(sessions, pages)
+            to_answer_wait(sessions, pages, spread=1.0)
             for s in sessions:
                 s.keep = False
                 s.raw.clear()
