@@ -1,6 +1,8 @@
 // drill-web: serves the drills to browsers. See docs/web.md.
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <boost/asio/io_context.hpp>
@@ -83,6 +85,34 @@ bool loadPage(const fs::path& folder, PageFiles& page, std::string& error) {
   return true;
 }
 
+// Threads of this user now: the kernel's process limit counts them all, so a
+// session's limit is set above what the user already runs.
+long userTasks() {
+  long count = 0;
+  uid_t uid = getuid();
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    struct stat st {};
+    if (stat(entry.path().c_str(), &st) != 0 || st.st_uid != uid) continue;
+    std::error_code taskError;
+    for ([[maybe_unused]] const auto& task :
+         fs::directory_iterator(entry.path() / "task", taskError)) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+// Two descriptors a session (its socket and its terminal) and one for each
+// page request: the soft limit goes up to the hard one.
+void raiseOpenFiles() {
+  struct rlimit r {};
+  if (getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur < r.rlim_max) {
+    r.rlim_cur = r.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &r);
+  }
+}
+
 bool hasContentFiles(const fs::path& folder) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
@@ -118,7 +148,8 @@ int main(int argc, char** argv) {
   plan.courseware = options.courseware.empty()
                         ? firstFolder({root / "share/drill/courseware", root / "courseware"})
                         : fs::absolute(options.courseware);
-  plan.maxProcesses = 4L * options.maxSessions + 64;
+  plan.maxProcesses = userTasks() + 4L * options.maxSessions + 64;
+  raiseOpenFiles();
   if (access((programs / "LOBBY").c_str(), X_OK) != 0) {
     return failure("LOBBY is not installed in " + programs.string());
   }

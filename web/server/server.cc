@@ -1,5 +1,9 @@
 #include "web/server/server.h"
 
+// clang-format off
+#include <utility>  // before Asio, whose awaitable.hpp uses std::exchange unincluded
+// clang-format on
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,7 +15,6 @@
 #include <ctime>
 #include <iostream>
 #include <optional>
-#include <utility>  // before Asio, whose awaitable.hpp uses std::exchange
 
 #include "web/server/origin.h"
 
@@ -405,6 +408,10 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     }
     std::string address = clientAddress(peer.address(), req);
     int refuse = server_.admit(address);
+    if (refuse) {
+      server_.log("refused a session from " + address +
+                  (refuse == kClosedFull ? ": the drills are full" : ": too many from there"));
+    }
     auto session = std::make_shared<Session>(server_, stream_.release_socket(), std::move(req),
                                              address, refuse);
     server_.add(session->id(), session);
@@ -462,8 +469,13 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 class Server::Impl {
  public:
   explicit Impl(asio::io_context& io)
-      : acceptor(io), children(io, SIGCHLD), ending(io, SIGTERM, SIGINT), shutdownTimer(io) {}
+      : acceptor(io),
+        acceptPause(io),
+        children(io, SIGCHLD),
+        ending(io, SIGTERM, SIGINT),
+        shutdownTimer(io) {}
   tcp::acceptor acceptor;
+  asio::steady_timer acceptPause;
   asio::signal_set children;
   asio::signal_set ending;
   asio::steady_timer shutdownTimer;
@@ -504,21 +516,28 @@ bool Server::listen(std::string& error) {
 }
 
 void Server::start() {
-  struct Acceptor {
-    Server* server;
-    void operator()(beast::error_code ec, tcp::socket socket) const {
-      if (server->stopping_) return;
-      if (!ec) std::make_shared<HttpConnection>(*server, std::move(socket))->run();
-      server->impl_->acceptor.async_accept(server->io_, *this);
-    }
-  };
-  impl_->acceptor.async_accept(io_, Acceptor{this});
+  acceptNext();
   watchChildren();
   impl_->ending.async_wait([this](beast::error_code ec, int) {
     if (!ec) stopAll();
   });
   auto endpoint = impl_->acceptor.local_endpoint();
   log("listening on " + endpoint.address().to_string() + ":" + std::to_string(endpoint.port()));
+}
+
+void Server::acceptNext() {
+  impl_->acceptor.async_accept(io_, [this](beast::error_code ec, tcp::socket socket) {
+    if (stopping_) return;
+    if (!ec) {
+      std::make_shared<HttpConnection>(*this, std::move(socket))->run();
+      return acceptNext();
+    }
+    // Out of descriptors or memory: try again shortly instead of spinning.
+    impl_->acceptPause.expires_after(std::chrono::milliseconds(100));
+    impl_->acceptPause.async_wait([this](beast::error_code wec) {
+      if (!wec && !stopping_) acceptNext();
+    });
+  });
 }
 
 int Server::admit(const std::string& address) {
@@ -582,6 +601,7 @@ void Server::stopAll() {
   log("stopping: " + std::to_string(admitted_) + " sessions open");
   beast::error_code ignored;
   impl_->acceptor.close(ignored);
+  impl_->acceptPause.cancel();
   auto open = sessions_;
   for (auto& [id, session] : open) session->stop();
   if (sessions_.empty()) return finishShutdown();

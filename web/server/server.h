@@ -62,6 +62,7 @@ class Server {
   std::map<std::string, int> perAddress_;
   std::map<int, std::shared_ptr<Session>> sessions_;
 
+  void acceptNext();
   void watchChildren();
   void stopAll();
   void finishShutdown();
