@@ -1,6 +1,7 @@
 """drill-web end to end in a real browser (headless Chromium driven by
 Selenium): the page shows LOBBY's menu, the student chooses Analogy, answers
-one question right and one wrong with its hint, quits to LOBBY and leaves;
+one question right and one wrong with its hint, ends the group with the Up
+arrow, quits to LOBBY and leaves;
 the page says the session has ended, and the session's folder and processes
 are gone. Only keys are used, the new-session button included."""
 
@@ -132,7 +133,12 @@ class Browser(unittest.TestCase):
         self.type("n")
         self.see((22, 16, "2 Taken:"))
 
-        # Quit to LOBBY, then leave the drills.
+        # Up ends the group (an arrow key reaches the drill); from its menu,
+        # quit to LOBBY, then leave the drills.
+        self.type(Keys.ARROW_UP)
+        self.see((12, 25, "End of Group A"), (24, 16, "Hit any key to continue"))
+        self.type(" ")
+        self.see((1, 20, title), (18, 25, "[Esc] Return to Main Menu"))
         self.type(Keys.ESCAPE)
         self.see((24, 16, "Quit to main menu [Y/N]?"))
         self.type("y")
