@@ -3,8 +3,41 @@
 // session. When the session ends, a notice says why and offers a new one.
 'use strict';
 
-// The PC's sixteen colours in their CGA tones, in the terminal's ANSI order.
+// The PC's sixteen colours in their CGA tones, in the order the terminal's
+// palette names them.
+const cga = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500',
+  '#aaaaaa', '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55',
+  '#ffffff'];
+
+// The drills ask a 256-colour terminal for the colours nearest the CGA tones
+// (brown comes out as 130, light cyan as 87); those entries show the CGA tones
+// themselves, and the rest of the 256 keep their usual values.
+function extendedPalette() {
+  const levels = [0, 95, 135, 175, 215, 255];
+  const rgb = (i) => (i >= 232 ? Array(3).fill(8 + 10 * (i - 232))
+    : [levels[Math.floor((i - 16) / 36)], levels[Math.floor((i - 16) / 6) % 6],
+      levels[(i - 16) % 6]]);
+  const hex = (c) => '#' + c.map((v) => v.toString(16).padStart(2, '0')).join('');
+  const palette = [];
+  for (let i = 16; i < 256; ++i) palette.push(hex(rgb(i)));
+  for (const tone of cga) {
+    const want = [1, 3, 5].map((at) => parseInt(tone.substr(at, 2), 16));
+    let best = 16;
+    let bestDistance = Infinity;
+    for (let i = 16; i < 256; ++i) {
+      const d = rgb(i).reduce((sum, v, k) => sum + (v - want[k]) ** 2, 0);
+      if (d < bestDistance) {
+        best = i;
+        bestDistance = d;
+      }
+    }
+    palette[best - 16] = tone;
+  }
+  return palette;
+}
+
 const theme = {
+  extendedAnsi: extendedPalette(),
   background: '#000000', foreground: '#aa5500', cursor: '#aa5500', cursorAccent: '#000000',
   black: '#000000', red: '#aa0000', green: '#00aa00', yellow: '#aa5500',
   blue: '#0000aa', magenta: '#aa00aa', cyan: '#00aaaa', white: '#aaaaaa',

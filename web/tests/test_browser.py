@@ -102,6 +102,16 @@ class Browser(unittest.TestCase):
         self.assertGreater(max(right - left, bottom - top), 0.9 * min(width, height),
                            f"the terminal is not scaled to the window: {rect}")
 
+        # The drills' colours: the bar in light cyan, the menu in brown, CGA tones.
+        colours = self.browser.execute_script("""
+            const rows = document.querySelectorAll('.xterm-rows > div');
+            const span = (row, text) => Array.from(rows[row].querySelectorAll('span'))
+                .find(s => s.textContent.includes(text));
+            const style = (el) => el && getComputedStyle(el);
+            return [style(span(0, 'Main Menu')).backgroundColor, style(span(3, 'Vocabulary')).color,
+                    getComputedStyle(document.body).backgroundColor];""")
+        self.assertEqual(colours, ["rgb(85, 255, 255)", "rgb(170, 85, 0)", "rgb(0, 0, 0)"])
+
         self.type("c")
         title = " Verbal Skill Building: Analogy "
         self.see((1, 20, title), (18, 25, "[Esc] Return to Main Menu"))
@@ -158,6 +168,20 @@ class Browser(unittest.TestCase):
         # A new session with the keyboard alone.
         self.type(Keys.ENTER)
         self.see((1, 20, " Verbal Skill Building: Main Menu "))
+        self.assertEqual(len(self.server.children()), 1)
+
+
+    def test_page_says_politely_when_the_drills_are_full(self):
+        self.server.stop()
+        self.server = WebServer("--max-sessions", "1")
+        self.addCleanup(self.server.stop)
+        self.browser.get(self.server.url)
+        self.see((1, 20, " Verbal Skill Building: Main Menu "))
+        self.browser.execute_script("window.open(arguments[0])", self.server.url)
+        self.browser.switch_to.window(self.browser.window_handles[-1])
+        wait_until(lambda: self.session_state() == "ended", 10, "the second page to be refused")
+        self.assertIn("places in the drills are taken",
+                      self.browser.find_element("id", "notice-text").text)
         self.assertEqual(len(self.server.children()), 1)
 
 
