@@ -81,7 +81,8 @@ class Session : public std::enable_shared_from_this<Session> {
         request_(std::move(request)),
         address_(std::move(address)),
         refuseCode_(refuseCode),
-        id_(server.nextSessionId()) {}
+        id_(server.nextSessionId()),
+        counted_(refuseCode == 0) {}
 
   int id() const { return id_; }
   pid_t pid() const { return child_.pid; }
@@ -157,9 +158,9 @@ class Session : public std::enable_shared_from_this<Session> {
   Clock::time_point started_;
   beast::flat_buffer in_;
   std::array<char, 16384> out_{};
+  bool counted_;  // holds a place against the limits (from admission on)
   std::string how_;
   bool accepted_ = false;  // the WebSocket handshake is done
-  bool counted_ = false;   // holds a place against the limits
   bool logged_ = false;    // its start was logged
   bool closing_ = false;   // the session is ending (how_ says why)
   bool writing_ = false;   // terminal output is being written to the socket
@@ -183,7 +184,6 @@ class Session : public std::enable_shared_from_this<Session> {
       readWs();
       return;
     }
-    counted_ = true;
     std::string error;
     if (!startChild(server_.plan(), child_, error)) {
       server_.log("cannot start a session for " + address_ + ": " + error);

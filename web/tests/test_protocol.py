@@ -63,6 +63,7 @@ class Protocol(unittest.TestCase):
 
     def session(self, **kwargs):
         s = Session(self.server, **kwargs)
+        self.addCleanup(s.ws.sock.close)
         self.assertEqual(s.ws.status, 101, self.server.log())
         return s
 
@@ -186,6 +187,13 @@ class Limits(Protocol):
     args = ("--max-sessions", "3", "--per-address", "2")
 
     def test_session_and_per_address_limits(self):
+        # Failed handshakes hold no place.
+        for _ in range(3):
+            with socket.create_connection(("127.0.0.1", self.server.port), timeout=5) as bad:
+                bad.sendall(b"GET /session HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\n"
+                            b"Connection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
+                            b"Origin: http://127.0.0.1:%d\r\n\r\n" % self.server.port)
+                self.assertIn(b" 400 ", bad.recv(4096))
         a1, a2 = self.session(), self.session()
         a1.until(MENU), a2.until(MENU)
         self.assertEqual(self.session().end(), 4002)  # a third from 127.0.0.1
