@@ -40,6 +40,7 @@ constexpr auto kReapGrace = std::chrono::seconds(2);
 constexpr auto kShutdownGrace = std::chrono::milliseconds(400);
 
 const char* const kServerName = "drill-web";
+const char* const kLeft = "left the drills";
 
 websocket::close_reason closeReason(unsigned short code, const char* reason) {
   return websocket::close_reason(static_cast<websocket::close_code>(code), reason);
@@ -109,9 +110,16 @@ class Session : public std::enable_shared_from_this<Session> {
                      [self = shared_from_this()](beast::error_code ec) { self->onAccept(ec); });
   }
 
-  // The process has ended and been reaped.
-  void childReaped() {
+  // The process has ended with `status` (from waitpid) and been reaped.
+  void childReaped(int status) {
     reaped_ = true;
+    if (how_ == kLeft || !closing_) {
+      if (WIFSIGNALED(status)) {
+        how_ = "the drills ended by signal " + std::to_string(WTERMSIG(status));
+      } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+        how_ = "the drills ended with status " + std::to_string(WEXITSTATUS(status));
+      }
+    }
     reapTimer_.cancel();
     removeFolder(child_.folder);  // nothing runs in it any more
     // The rest of the group was killed before the reaping, so nothing holds
@@ -257,7 +265,8 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void onPtyRead(beast::error_code ec, std::size_t n) {
     if (ec) {  // EIO: every process on the terminal has closed it
-      if (!closing_) closeWith(kClosedEnded, "ended", "left the drills");
+      // (When the process was reaped first, how_ already says how it ended.)
+      if (!closing_) closeWith(kClosedEnded, "ended", how_.empty() ? kLeft : how_);
       return;
     }
     writing_ = true;
@@ -586,7 +595,7 @@ void Server::watchChildren() {
       waitpid(pid, &status, 0);
       for (auto& [id, session] : sessions_) {
         if (session->pid() == pid) {
-          session->childReaped();
+          session->childReaped(status);
           break;
         }
       }
