@@ -177,6 +177,11 @@ int main(int argc, char** argv) {
       status = failure(message);
     } else {
       server.start();
+      if (geteuid() == 0) {
+        server.log(
+            "running as root: the sessions run as root too; "
+            "a user of drill-web's own is safer (see docs/web.md)");
+      }
       io.run();
     }
   }
