@@ -258,17 +258,20 @@ def main():
             for s in sessions:
                 s.keep = False
                 s.raw.clear()
+            pids = session_pids(server.proc.pid)
+            drills_before = sum(usage(p)["cpu_ns"] for p in pids)
             before = usage(server.proc.pid)
             received = sum(s.total for s in sessions)
             t0 = now()
             pump(sessions, args.window)
             span = now() - t0
             after = usage(server.proc.pid)
+            drills_after = sum(usage(p)["cpu_ns"] for p in pids)
             received = sum(s.total for s in sessions) - received
-            pids = session_pids(server.proc.pid)
             pss = sum(pss_kb(p) for p in pids)
             show(f"web.{n}.sessions_running", len(pids))
             show(f"web.{n}.server_cpu_pct", (after["cpu_ns"] - before["cpu_ns"]) / 1e9 / span * 100)
+            show(f"web.{n}.sessions_cpu_pct", (drills_after - drills_before) / 1e9 / span * 100)
             show(f"web.{n}.server_wakeups_per_s", (after["wakeups"] - before["wakeups"]) / span)
             show(f"web.{n}.server_rss_kb", after["rss_kb"])
             show(f"web.{n}.server_rss_idle_kb", idle["rss_kb"])
