@@ -183,6 +183,46 @@ class Refusals(Protocol):
                 self.server.assert_clean(self)
 
 
+class Page(Protocol):
+    def test_serves_the_page_and_nothing_else(self):
+        import http.client
+        cases = [("GET", "/", 200, "text/html"), ("GET", "/xterm.js", 200, "text/javascript"),
+                 ("GET", "/page.js", 200, "text/javascript"), ("GET", "/xterm.css", 200, "text/css"),
+                 ("HEAD", "/", 200, "text/html"), ("GET", "/../index.html", 404, "text/plain"),
+                 ("GET", "/index.html", 404, "text/plain"), ("POST", "/", 405, "text/plain"),
+                 ("GET", "/session", 426, "text/plain")]
+        for method, path, status, kind in cases:
+            with self.subTest(method=method, path=path):
+                conn = http.client.HTTPConnection("127.0.0.1", self.server.port, timeout=5)
+                conn.request(method, path)
+                reply = conn.getresponse()
+                body = reply.read()
+                conn.close()
+                self.assertEqual(reply.status, status)
+                self.assertTrue(reply.getheader("Content-Type").startswith(kind))
+                if path == "/" and method == "GET":
+                    self.assertIn(b'src="xterm.js"', body)
+                    self.assertIn("default-src 'self'", reply.getheader("Content-Security-Policy"))
+                if method == "HEAD":
+                    self.assertEqual(body, b"")
+
+
+class Proxy(Protocol):
+    args = ("--per-address", "1", "--trusted-proxy", "127.0.0.1")
+
+    def test_client_address_from_a_trusted_proxy_only(self):
+        real = lambda ip: {"headers": [f"X-Real-IP: {ip}"]}
+        self.session(**real("198.51.100.1")).until(MENU)
+        self.session(**real("198.51.100.2")).until(MENU)
+        self.assertEqual(self.session(**real("198.51.100.1")).end(), 4002)
+        # From an address that is no trusted proxy, the header is not believed.
+        spoof = self.session(source="127.0.0.2", **real("198.51.100.3"))
+        spoof.until(MENU)
+        self.assertEqual(self.session(source="127.0.0.2", **real("198.51.100.4")).end(), 4002)
+        self.assertIn("session 1 from 198.51.100.1 started", self.server.log())
+        self.assertIn("from 127.0.0.2 started", self.server.log())
+
+
 class Limits(Protocol):
     args = ("--max-sessions", "3", "--per-address", "2")
 
