@@ -8,6 +8,7 @@ are gone. Only keys are used, the new-session button included."""
 import os
 import re
 import shutil
+import sys
 import tempfile
 import time
 import unittest
@@ -33,7 +34,8 @@ ANALOGY_KEY = "DCCDBEBADECDBEDEBB"  # group A of Analogy
 def missing():
     if not SELENIUM:
         return "python3-selenium is not installed (scripts/setup.sh installs it)"
-    if not CHROMIUM or not CHROMEDRIVER:
+    runnable = lambda path: path and os.path.isfile(path) and os.access(path, os.X_OK)
+    if not runnable(CHROMIUM) or not runnable(CHROMEDRIVER):
         return "chromium or chromedriver is not installed (scripts/setup.sh installs them)"
     if not os.path.isfile(DRILL_WEB) or not os.path.isdir(COURSEWARE):
         return "drill-web or the built courseware is missing (DRILL_WEB, COURSEWARE)"
@@ -186,4 +188,11 @@ class Browser(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    # Run as a script by ctest: a missing browser is a skip that ctest shows
+    # (exit 77) with its reason; under CI, where setup installs the browser,
+    # it is a failure.
+    reason = missing()
+    if reason:
+        print(f"browser tests not run: {reason}", file=sys.stderr)
+        sys.exit(1 if os.environ.get("CI") else 77)
+    unittest.main(verbosity=2)
