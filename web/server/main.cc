@@ -113,6 +113,19 @@ void raiseOpenFiles() {
   }
 }
 
+// The drills sound their tones on the machine they run on. For a session in a
+// browser that machine is the server, so they must not reach its sound
+// devices (docs/web.md: a user without access to them, or PrivateDevices=).
+bool soundReachable() {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/dev/snd", ec)) {
+    std::string name = entry.path().filename().string();
+    bool playback = name.rfind("pcm", 0) == 0 && !name.empty() && name.back() == 'p';
+    if (playback && access(entry.path().c_str(), R_OK | W_OK) == 0) return true;
+  }
+  return false;
+}
+
 bool hasContentFiles(const fs::path& folder) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
@@ -177,6 +190,12 @@ int main(int argc, char** argv) {
       status = failure(message);
     } else {
       server.start();
+      if (soundReachable()) {
+        server.log(
+            "the sessions can reach this machine's sound devices, so the drills' "
+            "tones would sound here; run drill-web as a user without access to them "
+            "(see docs/web.md)");
+      }
       if (geteuid() == 0) {
         server.log(
             "running as root: the sessions run as root too; "
