@@ -4,7 +4,7 @@
 #
 #   scripts/setup.sh [--list] [COMMAND...]
 #
-# COMMAND: play build test-quick test bench fuzz (none: everything any command
+# COMMAND: play build web test-quick test bench fuzz (none: everything any command
 # needs). --list prints the packages the commands need, one a line, and
 # installs nothing.
 #
@@ -22,14 +22,20 @@ declare -A groups=(
   [fuzz]="clang libclang-rt-14-dev"
   # bench/run.sh: micro-benchmarks, the terminal probe and its peer program
   [bench]="libbenchmark-dev python3 tty-clock"
+  # drill-web: Boost.Beast and Asio (headers only); the page's terminal
+  # emulator comes from the npm registry (below)
+  [web]="libboost-dev"
+  # web/tests/test_browser.py drives headless Chromium
+  [browser]="chromium chromium-driver python3-selenium"
 )
 
 declare -A needs=(
   [play]="build"
   [build]="build"
-  [test-quick]="build terminal"
-  [test]="build terminal fuzz"
-  [bench]="build bench"
+  [web]="build web"
+  [test-quick]="build terminal web browser"
+  [test]="build terminal fuzz web browser"
+  [bench]="build bench web"
   [fuzz]="build fuzz"
 )
 
@@ -46,9 +52,11 @@ fi
 commands=("$@")
 ((${#commands[@]})) || commands=("${!needs[@]}")
 wanted=()
+web=0
 for command in "${commands[@]}"; do
   [[ -v needs[$command] ]] || usage
   for group in ${needs[$command]}; do
+    [[ $group == web ]] && web=1
     read -ra members <<<"${groups[$group]}"
     wanted+=("${members[@]}")
   done
@@ -68,4 +76,21 @@ if ((${#missing[@]})); then
   if [[ $(id -u) -ne 0 ]]; then SUDO=sudo; else SUDO=; fi
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+# web: the page's terminal emulator, at the version web/package-lock.json
+# pins, into web/node_modules (not committed; the build copies it beside the
+# page and `cmake --install` installs it with the page). Uses the machine's
+# Node.js and npm.
+((web)) || exit 0
+web_dir=$(cd "$(dirname "$0")/.." && pwd)/web
+pinned() { node -p "require('$web_dir/package-lock.json').packages['node_modules/@xterm/xterm'].version"; }
+present() { node -p "require('$web_dir/node_modules/@xterm/xterm/package.json').version" 2>/dev/null; }
+if ! command -v npm >/dev/null || ! command -v node >/dev/null; then
+  echo "setup: Node.js and npm are needed to install the page's terminal emulator" >&2
+  exit 1
+fi
+if [[ ! -f $web_dir/node_modules/@xterm/xterm/lib/xterm.js || $(present) != "$(pinned)" ]]; then
+  echo "setup: installing the page's terminal emulator (npm ci in web/)"
+  (cd "$web_dir" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 fi

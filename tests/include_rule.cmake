@@ -20,7 +20,8 @@ set(rules
   "judging|console,state,screen,input,judging"
   "driver|console,state,content,screen,input,judging,driver"
   "apps|console,state,content,screen,input,judging,driver,apps"
-  "tools|console,state,content,screen,driver,tests,tools")
+  "tools|console,state,content,screen,driver,tests,tools"
+  "web|web")
 set(exempt tests bench fuzz courseware docs scripts)
 # Headers the build generates (drill/version.h: the project version) may be
 # included from any folder: they hold facts of the build, no code.

@@ -1,0 +1,165 @@
+#include "web/server/child.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <vector>
+
+#ifndef CLOSE_RANGE_UNSHARE
+#include <linux/close_range.h>
+#endif
+#include <sys/syscall.h>
+
+namespace drillweb {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string reason(const char* what) {
+  return std::string(what) + ": " + std::strerror(errno);
+}
+
+bool linkCourseware(const fs::path& courseware, const fs::path& folder, std::string& error) {
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(courseware, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    std::string name = entry.path().filename().string();
+    // LOBBY writes the hand-off file in the folder; a link by that name would
+    // send the write into the courseware.
+    if (name == "SWITCH") continue;
+    // Content files are named without an extension; anything else in the
+    // folder (the build's own files, notes) is not for the programs.
+    if (name.find('.') != std::string::npos) continue;
+    fs::create_symlink(fs::absolute(entry.path()), folder / name, ec);
+    if (ec) {
+      error = "cannot link " + name + ": " + ec.message();
+      return false;
+    }
+  }
+  if (ec) {
+    error = "cannot read the courseware folder " + courseware.string() + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+struct Limit {
+  int resource;
+  rlim_t value;
+};
+
+// Everything below runs in the child between fork and exec: system calls only.
+[[noreturn]] void becomeLobby(const char* slavePath, const char* folder, const char* lobby,
+                              char* const* env, const Limit* limits, std::size_t limitCount) {
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &dfl, nullptr);
+
+  if (setsid() < 0) _exit(126);
+  int slave = open(slavePath, O_RDWR);
+  if (slave < 0) _exit(126);
+  ioctl(slave, TIOCSCTTY, 0);
+  dup2(slave, 0);
+  dup2(slave, 1);
+  dup2(slave, 2);
+  syscall(SYS_close_range, 3U, ~0U, 0U);
+  if (chdir(folder) < 0) _exit(126);
+  for (std::size_t i = 0; i < limitCount; ++i) {
+    struct rlimit r {
+      limits[i].value, limits[i].value
+    };
+    setrlimit(limits[i].resource, &r);
+  }
+  char* const argv[] = {const_cast<char*>("LOBBY"), nullptr};
+  execve(lobby, argv, env);
+  static const char kMessage[] = "\r\ndrill-web: the drills cannot be started here.\r\n";
+  ssize_t ignored = write(2, kMessage, sizeof kMessage - 1);
+  (void)ignored;
+  _exit(127);
+}
+
+}  // namespace
+
+void removeFolder(const fs::path& folder) {
+  if (folder.empty()) return;
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+}
+
+bool startChild(const ChildPlan& plan, Child& child, std::string& error) {
+  std::string pattern = (plan.workRoot / "session-XXXXXX").string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (!mkdtemp(name.data())) {
+    error = reason("cannot make a session folder");
+    return false;
+  }
+  fs::path folder(name.data());
+  if (!linkCourseware(plan.courseware, folder, error)) {
+    removeFolder(folder);
+    return false;
+  }
+
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  char slavePath[128];
+  struct winsize size {};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  if (master < 0 || grantpt(master) < 0 || unlockpt(master) < 0 ||
+      ptsname_r(master, slavePath, sizeof slavePath) != 0 || ioctl(master, TIOCSWINSZ, &size) < 0) {
+    error = reason("cannot open a pseudo-terminal");
+    if (master >= 0) close(master);
+    removeFolder(folder);
+    return false;
+  }
+
+  // Built before the fork: the child only makes system calls.
+  std::string lobby = (plan.programs / "LOBBY").string();
+  std::vector<std::string> envText = {"TERM=xterm-256color", "LANG=C.UTF-8",
+                                      "HOME=" + folder.string(), "PATH=" + plan.programs.string()};
+  std::vector<char*> env;
+  for (std::string& e : envText) env.push_back(e.data());
+  env.push_back(nullptr);
+  std::vector<Limit> limits = {
+      {RLIMIT_CPU, SessionLimits::kCpuSeconds},
+      {RLIMIT_FSIZE, SessionLimits::kFileSize},
+      {RLIMIT_NOFILE, SessionLimits::kOpenFiles},
+      {RLIMIT_CORE, 0},
+      {RLIMIT_NPROC, static_cast<rlim_t>(plan.maxProcesses)},
+  };
+#ifndef DRILL_WEB_NO_ADDRESS_LIMIT
+  // Sanitizer builds of the programs reserve far more address space than this.
+  limits.push_back({RLIMIT_AS, SessionLimits::kAddressSpace});
+#endif
+  std::string folderText = folder.string();
+
+  pid_t pid = fork();
+  if (pid < 0) {
+    error = reason("cannot start a process");
+    close(master);
+    removeFolder(folder);
+    return false;
+  }
+  if (pid == 0) {
+    becomeLobby(slavePath, folderText.c_str(), lobby.c_str(), env.data(), limits.data(),
+                limits.size());
+  }
+  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+  child.pid = pid;
+  child.master = master;
+  child.folder = folder;
+  return true;
+}
+
+}  // namespace drillweb

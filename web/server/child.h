@@ -1,0 +1,43 @@
+// One session's private side on the machine: a folder that links every content
+// file of the courseware, a pseudo-terminal of 80 x 25, and LOBBY started on it
+// with exec (no shell) as the leader of a session and process group of its own,
+// under resource limits, with a clean environment.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+namespace drillweb {
+
+struct ChildPlan {
+  std::filesystem::path programs;    // folder holding LOBBY and the drills (the PATH)
+  std::filesystem::path courseware;  // content files to link
+  std::filesystem::path workRoot;    // parent of the session folders
+  long maxProcesses = 0;             // RLIMIT_NPROC (counts the user's processes)
+};
+
+struct Child {
+  pid_t pid = -1;                // also the process group and session id
+  int master = -1;               // pseudo-terminal master, non-blocking, close-on-exec
+  std::filesystem::path folder;  // the session's folder
+};
+
+// Makes the folder and starts LOBBY; false with `error` set (and nothing left
+// behind) when any step fails.
+bool startChild(const ChildPlan& plan, Child& child, std::string& error);
+
+// Removes a session's folder and everything in it (links are removed, never
+// followed). Quiet on failure.
+void removeFolder(const std::filesystem::path& folder);
+
+// The limits each session runs under.
+struct SessionLimits {
+  static constexpr long kCpuSeconds = 600;
+  static constexpr long kAddressSpace = 1024L << 20;
+  static constexpr long kOpenFiles = 64;
+  static constexpr long kFileSize = 64L << 10;
+};
+
+}  // namespace drillweb

@@ -1,0 +1,209 @@
+// drill-web: serves the drills to browsers. See docs/web.md.
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <boost/asio/io_context.hpp>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include "web/server/server.h"
+
+#ifndef DRILL_VERSION
+#define DRILL_VERSION "unknown"
+#endif
+
+namespace fs = std::filesystem;
+using namespace drillweb;
+
+namespace {
+
+int usage(const std::string& message) {
+  std::cerr << "drill-web: " << message << "\nTry 'drill-web --help'.\n";
+  return 2;
+}
+
+int failure(const std::string& message) {
+  std::cerr << "drill-web: " << message << "\n";
+  return 1;
+}
+
+fs::path programFolder() {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::current_path() : self.parent_path();
+}
+
+// The first of `candidates` that is a folder, or the first one when none is.
+fs::path firstFolder(const std::vector<fs::path>& candidates) {
+  for (const fs::path& p : candidates) {
+    std::error_code ec;
+    if (fs::is_directory(p, ec)) return p;
+  }
+  return candidates.front();
+}
+
+bool readFile(const fs::path& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream out;
+  out << in.rdbuf();
+  text = out.str();
+  return true;
+}
+
+// The page and the terminal emulator it uses, read once at start-up.
+bool loadPage(const fs::path& folder, PageFiles& page, std::string& error) {
+  struct Entry {
+    const char* path;
+    const char* file;
+    const char* type;
+  };
+  static const Entry kFiles[] = {
+      {"/", "index.html", "text/html; charset=utf-8"},
+      {"/page.js", "page.js", "text/javascript; charset=utf-8"},
+      {"/page.css", "page.css", "text/css; charset=utf-8"},
+      {"/xterm.js", "xterm.js", "text/javascript; charset=utf-8"},
+      {"/xterm.css", "xterm.css", "text/css; charset=utf-8"},
+  };
+  for (const Entry& e : kFiles) {
+    PageFile file{e.type, {}};
+    if (!readFile(folder / e.file, file.body)) {
+      error = "cannot read " + (folder / e.file).string() +
+              (std::string(e.file).rfind("xterm", 0) == 0
+                   ? " (the terminal emulator is installed by scripts/setup.sh)"
+                   : "");
+      return false;
+    }
+    page[e.path] = std::move(file);
+  }
+  return true;
+}
+
+// Threads of this user now: the kernel's process limit counts them all, so a
+// session's limit is set above what the user already runs.
+long userTasks() {
+  long count = 0;
+  uid_t uid = getuid();
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    struct stat st {};
+    if (stat(entry.path().c_str(), &st) != 0 || st.st_uid != uid) continue;
+    std::error_code taskError;
+    for ([[maybe_unused]] const auto& task :
+         fs::directory_iterator(entry.path() / "task", taskError)) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+// Two descriptors a session (its socket and its terminal) and one for each
+// page request: the soft limit goes up to the hard one.
+void raiseOpenFiles() {
+  struct rlimit r {};
+  if (getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur < r.rlim_max) {
+    r.rlim_cur = r.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &r);
+  }
+}
+
+// The drills sound their tones on the machine they run on. For a session in a
+// browser that machine is the server, so they must not reach its sound
+// devices (docs/web.md: a user without access to them, or PrivateDevices=).
+bool soundReachable() {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/dev/snd", ec)) {
+    std::string name = entry.path().filename().string();
+    bool playback = name.rfind("pcm", 0) == 0 && !name.empty() && name.back() == 'p';
+    if (playback && access(entry.path().c_str(), R_OK | W_OK) == 0) return true;
+  }
+  return false;
+}
+
+bool hasContentFiles(const fs::path& folder) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (entry.is_regular_file(ec)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  std::string message;
+  switch (parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, message)) {
+    case Parsed::help:
+      std::cout << kUsage;
+      return 0;
+    case Parsed::version:
+      std::cout << "drill-web " << DRILL_VERSION << "\n";
+      return 0;
+    case Parsed::bad:
+      return usage(message);
+    case Parsed::run:
+      break;
+  }
+
+  // Installed: bin/ beside share/drill/; in the build tree: bin/ beside
+  // courseware/ and web/page/.
+  fs::path programs = programFolder();
+  fs::path root = programs.parent_path();
+  ChildPlan plan;
+  plan.programs = programs;
+  plan.courseware = options.courseware.empty()
+                        ? firstFolder({root / "share/drill/courseware", root / "courseware"})
+                        : fs::absolute(options.courseware);
+  plan.maxProcesses = userTasks() + 4L * options.maxSessions + 64;
+  raiseOpenFiles();
+  if (access((programs / "LOBBY").c_str(), X_OK) != 0) {
+    return failure("LOBBY is not installed in " + programs.string());
+  }
+  if (!hasContentFiles(plan.courseware)) {
+    return failure("no content files in " + plan.courseware.string());
+  }
+  PageFiles page;
+  if (!loadPage(firstFolder({root / "share/drill/web", root / "web/page"}), page, message)) {
+    return failure(message);
+  }
+
+  const char* tmp = getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/drill-web.XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (!mkdtemp(name.data())) return failure("cannot make a folder for the sessions in " + pattern);
+  plan.workRoot = name.data();
+
+  signal(SIGPIPE, SIG_IGN);
+  boost::asio::io_context io(1);
+  int status = 0;
+  {
+    Server server(io, options, plan, std::move(page));
+    if (!server.listen(message)) {
+      status = failure(message);
+    } else {
+      server.start();
+      if (soundReachable()) {
+        server.log(
+            "the sessions can reach this machine's sound devices, so the drills' "
+            "tones would sound here; run drill-web as a user without access to them "
+            "(see docs/web.md)");
+      }
+      if (geteuid() == 0) {
+        server.log(
+            "running as root: the sessions run as root too; "
+            "a user of drill-web's own is safer (see docs/web.md)");
+      }
+      io.run();
+    }
+  }
+  removeFolder(plan.workRoot);
+  return status;
+}

@@ -1,0 +1,328 @@
+"""drill-web without a browser: what a session is on the machine, how it ends,
+and what the server refuses (other origins, text and oversized messages, too
+many sessions, idle sessions), SIGTERM with sessions open, and keys that try
+to reach a shell."""
+
+import os
+import signal
+import socket
+import time
+import unittest
+
+from webserver import DRILL_WEB, WebServer, wait_until
+from wsclient import OP_BINARY, OP_CONT, OP_TEXT, Closed, WsClient
+
+COURSEWARE = os.environ.get("COURSEWARE", "")
+MENU = b"Main Menu"
+ANALOGY_MENU = b"Verbal Skill Building: Analogy"
+PROGRAMS = {"LOBBY", "DRILLA", "DRILLB"}
+
+
+class Session:
+    """One client session and what it has received."""
+
+    def __init__(self, server, **kwargs):
+        self.ws = WsClient(server.port, **kwargs)
+        self.seen = b""
+        self.closed = None
+
+    def until(self, text, timeout=10):
+        deadline = time.monotonic() + timeout
+        self.ws.sock.settimeout(timeout)
+        while text not in self.seen:
+            if time.monotonic() > deadline:
+                raise AssertionError(f"{text!r} not seen; got {self.seen[-300:]!r}")
+            self.seen += self.ws.recv()
+        return self.seen
+
+    def keys(self, data):
+        self.seen = b""
+        self.ws.send(data)
+
+    def end(self, timeout=10):
+        """Reads until the server closes; returns the close code."""
+        self.ws.sock.settimeout(timeout)
+        try:
+            while True:
+                self.seen += self.ws.recv()
+        except Closed as closed:
+            self.closed = closed.code
+        except OSError:
+            self.closed = "reset"
+        return self.closed
+
+
+@unittest.skipUnless(os.path.isfile(DRILL_WEB) and os.path.isdir(COURSEWARE),
+                     "drill-web or the built courseware is missing (DRILL_WEB, COURSEWARE)")
+class Protocol(unittest.TestCase):
+    args = ()
+
+    def setUp(self):
+        self.server = WebServer(*self.args)
+        self.addCleanup(self.server.stop)
+
+    def session(self, **kwargs):
+        s = Session(self.server, **kwargs)
+        self.addCleanup(s.ws.sock.close)
+        self.assertEqual(s.ws.status, 101, self.server.log())
+        return s
+
+    def leader(self):
+        children = wait_until(self.server.children, what="the session's process")
+        self.assertEqual(len(children), 1, children)
+        return next(iter(children))
+
+
+class SessionLife(Protocol):
+    def test_private_session_of_lobby_then_leaving_cleans_up(self):
+        s = self.session()
+        s.until(MENU)
+        pid = self.leader()
+        folders = self.server.folders()
+        self.assertEqual(len(folders), 1)
+        folder = folders[0]
+        # Links to every content file, and nothing else yet.
+        links = sorted(os.listdir(folder))
+        self.assertEqual(links, sorted(n for n in os.listdir(COURSEWARE)
+                                      if "." not in n and os.path.isfile(os.path.join(COURSEWARE, n))))
+        for name in links:
+            self.assertEqual(os.readlink(os.path.join(folder, name)),
+                             os.path.join(os.path.realpath(COURSEWARE), name))
+        # LOBBY itself, leading a session and group of its own, in the folder,
+        # with the clean environment and the limits.
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        self.assertEqual((int(fields[2]), int(fields[3])), (pid, pid))
+        self.assertEqual(os.readlink(f"/proc/{pid}/cwd"), folder)
+        with open(f"/proc/{pid}/environ", "rb") as f:
+            env = dict(e.split(b"=", 1) for e in f.read().split(b"\0") if e)
+        self.assertEqual(env, {b"TERM": b"xterm-256color", b"LANG": b"C.UTF-8",
+                               b"HOME": folder.encode(),
+                               b"PATH": os.path.dirname(os.path.realpath(DRILL_WEB)).encode()})
+        with open(f"/proc/{pid}/limits") as f:
+            limits = {line[:26].strip(): line[26:47].strip() for line in f.readlines()[1:]}
+        self.assertEqual(limits["Max cpu time"], "600")
+        self.assertEqual(limits["Max file size"], str(64 << 10))
+        self.assertEqual(limits["Max open files"], "64")
+        self.assertEqual(limits["Max core file size"], "0")
+        self.assertNotEqual(limits["Max processes"], "unlimited")
+        self.assertEqual(os.path.realpath(f"/proc/{pid}/exe"),
+                         os.path.join(os.path.dirname(os.path.realpath(DRILL_WEB)), "LOBBY"))
+
+        # Leaving the drills ends the session: the page is told, nothing is left.
+        s.keys("\x1b")
+        s.until(b"Leave the drills")
+        s.keys("y")
+        self.assertEqual(s.end(), 1000)
+        self.server.assert_clean(self)
+        wait_until(lambda: "ended after" in self.server.log(), what="the end line")
+        self.assertRegex(self.server.log(),
+                         r"session 1 from 127\.0\.0\.1 started\n.*session 1 from 127\.0\.0\.1 "
+                         r"ended after \d+ s: left the drills")
+
+    def test_browser_going_first_hangs_up_and_cleans_up(self):
+        for how in ("close", "drop"):
+            with self.subTest(how=how):
+                s = self.session()
+                s.until(MENU)
+                s.keys("c")  # into a drill, so the drill is hung up, not only LOBBY
+                s.until(ANALOGY_MENU)
+                self.leader()
+                s.ws.close() if how == "close" else s.ws.drop()
+                self.server.assert_clean(self)
+        log = self.server.log()
+        self.assertIn("closed by the browser", log)
+        self.assertIn("connection lost", log)
+
+    def test_bytes_pass_untouched_both_ways_in_fragments(self):
+        s = self.session()
+        s.until(MENU)
+        # "c" sent as a fragmented message: the server joins the pieces.
+        s.seen = b""
+        s.ws.frame(OP_BINARY, b"", fin=False)
+        s.ws.frame(OP_CONT, b"c", fin=True)
+        s.until(ANALOGY_MENU)
+        # Terminal output arrives as binary messages; glyphs as UTF-8.
+        s.seen.decode("utf-8")
+
+
+class Refusals(Protocol):
+    args = ("--allow-origin", "https://drills.example.org")
+
+    def test_upgrade_refused_unless_from_the_servers_own_page(self):
+        port = self.server.port
+        for origin, status in [("", 403), ("http://evil.example", 403),
+                               (f"http://127.0.0.1:{port + 1}", 403), ("null", 403),
+                               (f"http://localhost:{port}", 101),
+                               ("https://drills.example.org", 101)]:
+            with self.subTest(origin=origin):
+                ws = WsClient(port, origin=origin)
+                self.assertEqual(ws.status, status)
+                ws.drop()
+        self.server.assert_clean(self)
+
+    def test_text_and_oversized_messages_end_the_session(self):
+        cases = [
+            ("text frame", lambda ws: ws.frame(OP_TEXT, b"c"), 1008),
+            ("oversized", lambda ws: ws.send(b"c" * 5000), 1009),
+            ("oversized in fragments",
+             lambda ws: [ws.frame(OP_BINARY if i == 0 else OP_CONT, b"x" * 1000, fin=i == 9)
+                         for i in range(10)], 1009),
+            ("huge length", lambda ws: ws.sock.sendall(bytes([0x82, 0xFF]) + (1 << 40).to_bytes(
+                8, "big") + b"\0\0\0\0"), 1009),
+        ]
+        for name, attack, code in cases:
+            with self.subTest(name):
+                s = self.session()
+                s.until(MENU)
+                try:
+                    attack(s.ws)
+                except OSError:  # the server may close before all of it is sent
+                    pass
+                self.assertEqual(s.end(), code)
+                self.server.assert_clean(self)
+
+
+class Page(Protocol):
+    def test_serves_the_page_and_nothing_else(self):
+        import http.client
+        cases = [("GET", "/", 200, "text/html"), ("GET", "/xterm.js", 200, "text/javascript"),
+                 ("GET", "/page.js", 200, "text/javascript"), ("GET", "/xterm.css", 200, "text/css"),
+                 ("HEAD", "/", 200, "text/html"), ("GET", "/../index.html", 404, "text/plain"),
+                 ("GET", "/index.html", 404, "text/plain"), ("POST", "/", 405, "text/plain"),
+                 ("GET", "/session", 426, "text/plain")]
+        for method, path, status, kind in cases:
+            with self.subTest(method=method, path=path):
+                conn = http.client.HTTPConnection("127.0.0.1", self.server.port, timeout=5)
+                conn.request(method, path)
+                reply = conn.getresponse()
+                body = reply.read()
+                conn.close()
+                self.assertEqual(reply.status, status)
+                self.assertTrue(reply.getheader("Content-Type").startswith(kind))
+                if path == "/" and method == "GET":
+                    self.assertIn(b'src="xterm.js"', body)
+                    self.assertIn("default-src 'self'", reply.getheader("Content-Security-Policy"))
+                if method == "HEAD":
+                    self.assertEqual(body, b"")
+
+
+class Proxy(Protocol):
+    args = ("--per-address", "1", "--trusted-proxy", "127.0.0.1")
+
+    def test_client_address_from_a_trusted_proxy_only(self):
+        real = lambda ip: {"headers": [f"X-Real-IP: {ip}"]}
+        self.session(**real("198.51.100.1")).until(MENU)
+        self.session(**real("198.51.100.2")).until(MENU)
+        self.assertEqual(self.session(**real("198.51.100.1")).end(), 4002)
+        # From an address that is no trusted proxy, the header is not believed.
+        spoof = self.session(source="127.0.0.2", **real("198.51.100.3"))
+        spoof.until(MENU)
+        self.assertEqual(self.session(source="127.0.0.2", **real("198.51.100.4")).end(), 4002)
+        self.assertIn("session 1 from 198.51.100.1 started", self.server.log())
+        self.assertIn("from 127.0.0.2 started", self.server.log())
+
+
+class Limits(Protocol):
+    args = ("--max-sessions", "3", "--per-address", "2")
+
+    def test_session_and_per_address_limits(self):
+        # Failed handshakes hold no place.
+        for _ in range(3):
+            with socket.create_connection(("127.0.0.1", self.server.port), timeout=5) as bad:
+                bad.sendall(b"GET /session HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\n"
+                            b"Connection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
+                            b"Origin: http://127.0.0.1:%d\r\n\r\n" % self.server.port)
+                self.assertIn(b" 400 ", bad.recv(4096))
+        a1, a2 = self.session(), self.session()
+        a1.until(MENU), a2.until(MENU)
+        self.assertEqual(self.session().end(), 4002)  # a third from 127.0.0.1
+        b1 = self.session(source="127.0.0.2")
+        b1.until(MENU)
+        full = self.session(source="127.0.0.3")
+        self.assertEqual(full.end(), 4001)
+        self.assertEqual(len(self.server.children()), 3)
+        # A place comes free when a session ends.
+        a1.ws.close()
+        wait_until(lambda: len(self.server.children()) == 2, what="a session to end")
+        self.session(source="127.0.0.3").until(MENU)
+
+
+class Idle(Protocol):
+    args = ("--idle-seconds", "1")
+
+    def test_session_without_keys_is_ended_and_keys_keep_it(self):
+        s = self.session()
+        s.until(MENU)
+        for _ in range(6):  # keys every 0.4 s keep it open past the idle time
+            time.sleep(0.4)
+            s.ws.send("x")  # refused by LOBBY with a click, but a key all the same
+        self.assertEqual(len(self.server.children()), 1)
+        self.assertEqual(s.end(), 4003)
+        self.server.assert_clean(self)
+        self.assertIn("ended after", self.server.log())
+        self.assertIn(": idle", self.server.log())
+
+
+class Stopping(Protocol):
+    def test_sigterm_with_sessions_open(self):
+        sessions = [self.session() for _ in range(3)]
+        for s in sessions:
+            s.until(MENU)
+        sessions[0].keys("c")
+        sessions[0].until(ANALOGY_MENU)
+        root = self.server.work_root()
+        self.assertEqual(len(self.server.folders()), 3)
+        started = time.monotonic()
+        self.server.proc.send_signal(signal.SIGTERM)
+        self.assertEqual(self.server.proc.wait(10), 0)
+        took = time.monotonic() - started
+        self.assertLess(took, 1.0, "drill-web should exit within a second of SIGTERM")
+        for s in sessions:
+            self.assertIn(s.end(), (1001, None, "reset"))
+        self.assertFalse(os.path.exists(root), "the sessions' folder is left")
+        self.assertEqual(self.server.children(), {})
+        # Nothing listens any more.
+        with self.assertRaises(OSError):
+            socket.create_connection(("127.0.0.1", self.server.port), timeout=1)
+
+
+class NoWayToAShell(Protocol):
+    def assert_only_programs(self):
+        names = set(self.server.in_sessions().values())
+        self.assertLessEqual(names, PROGRAMS, f"unexpected processes: {names}")
+
+    def test_control_keys_escape_sequences_and_floods(self):
+        flood = b"sh -c id; /bin/sh -i; exec bash\r\n" * 120  # about 4 KiB
+        attempts = [
+            ("Ctrl-Z", b"\x1a"),
+            ("Ctrl-\\", b"\x1c"),
+            ("Ctrl-C", b"\x03"),
+            ("escape sequences",
+             b"\x1b]0;title\x07\x1b[6n\x1bP+q544e\x1b\\\x1b[200~!sh\x1b[201~\x1b[?1049l\x1bc"),
+            ("paste flood", flood[:4000]),
+        ]
+        for name, data in attempts:
+            with self.subTest(name):
+                s = self.session()
+                s.until(MENU)
+                s.keys("c")
+                s.until(ANALOGY_MENU)
+                if name == "paste flood":
+                    for _ in range(50):
+                        s.ws.send(data)
+                else:
+                    s.ws.send(data)
+                time.sleep(0.3)
+                self.assert_only_programs()
+                if name == "Ctrl-Z":  # not stopped: the drill still answers keys
+                    s.keys("a")
+                    s.until(b"Analogy")
+                # Whatever state the drill is in, a closed page leaves nothing.
+                s.ws.close()
+                self.server.assert_clean(self)
+        self.assertNotIn("cannot start", self.server.log())
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
