@@ -56,12 +56,13 @@ foreach(file ${installed})
   list(APPEND parents "${parent}")
 endforeach()
 
-# Folders named after the drills (share/drill/courseware, share/drill,
+# Folders named after the drills (share/drill and what is in it, such as
+# share/drill/courseware and share/drill/web, and
 # share/doc/drill) go when empty; shared ones such as bin stay.
 list(REMOVE_DUPLICATES parents)
 list(SORT parents ORDER DESCENDING)
 foreach(parent ${parents})
-  while(parent MATCHES "/drill(/courseware)?$" AND IS_DIRECTORY "${parent}")
+  while(parent MATCHES "/drill(/[^/]+)?$" AND IS_DIRECTORY "${parent}")
     file(GLOB left LIST_DIRECTORIES true "${parent}/*")
     if(left)
       break()
