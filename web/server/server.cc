@@ -388,6 +388,9 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
       return reply(http::status::method_not_allowed, "text/plain", "Only GET is served.\n",
                    req.keep_alive());
     }
+    if (req.target() == "/favicon.ico") {  // asked for by every browser; there is none
+      return reply(http::status::no_content, "image/x-icon", "", req.keep_alive());
+    }
     const PageFiles& page = server_.page();
     auto target = req.target();
     auto found = page.find(std::string(target.data(), target.size()));
