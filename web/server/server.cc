@@ -353,8 +353,10 @@ class Session : public std::enable_shared_from_this<Session> {
 // at /session to a new Session.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
  public:
-  HttpConnection(Server& server, tcp::socket socket)
-      : server_(server), stream_(std::move(socket)) {}
+  HttpConnection(Server& server, tcp::socket socket) : server_(server), stream_(std::move(socket)) {
+    ++server_.httpConnections;
+  }
+  ~HttpConnection() { --server_.httpConnections; }
 
   void run() { read(); }
 
@@ -541,7 +543,11 @@ void Server::acceptNext() {
   impl_->acceptor.async_accept(io_, [this](beast::error_code ec, tcp::socket socket) {
     if (stopping_) return;
     if (!ec) {
-      std::make_shared<HttpConnection>(*this, std::move(socket))->run();
+      // Page requests are few and short; past this many at once (a flood of
+      // idle connections), new ones are closed unread.
+      if (httpConnections < 2 * options_.maxSessions + 256) {
+        std::make_shared<HttpConnection>(*this, std::move(socket))->run();
+      }
       return acceptNext();
     }
     // Out of descriptors or memory: try again shortly instead of spinning.
