@@ -19,6 +19,7 @@ import argparse
 import os
 import re
 import shutil
+import signal
 import socket
 import struct
 import sys
@@ -221,6 +222,7 @@ def main():
     pages = page_count(os.path.join(args.courseware, "MESS2B10"))
     work = tempfile.mkdtemp(prefix="web-probe.")
     n = args.sessions
+    exit_ms = None
     server = WebServer("--max-sessions", str(max(n, 1)), "--per-address", str(max(n, 1)),
                        "--courseware", os.path.abspath(args.courseware))
     try:
@@ -281,6 +283,16 @@ def main():
             show(f"web.{n}.memory_per_session_kb", (pss + after["rss_kb"] - idle["rss_kb"]) / n)
             show(f"web.{n}.ws_bytes_per_s", received / span)
             show(f"web.{n}.ws_bytes_per_s_per_session", received / span / n)
+            # SIGTERM with every session open: the time to exit, and what is left.
+            root = server.work_root()
+            t0 = now()
+            server.proc.send_signal(signal.SIGTERM)
+            status = server.proc.wait(10)
+            exit_ms = (now() - t0) * 1000
+            show(f"web.{n}.sigterm_exit_ms", exit_ms)
+            show(f"web.{n}.sigterm_exit_status", status)
+            show(f"web.{n}.sigterm_left_folders", int(os.path.exists(root)))
+            show(f"web.{n}.sigterm_left_processes", sum(os.path.exists(f"/proc/{p}") for p in pids))
             for s in sessions:
                 s.end()
     finally:
@@ -288,6 +300,8 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
     target = lambda name, ok: show(f"target.{name}", "met" if ok else "missed")
     target("web.answer_wait.bytes", web_bps <= 1.5 * direct_bps)
+    if n:
+        target(f"web.{n}.sigterm_exit", exit_ms is not None and exit_ms <= 1000)
     if direct_ms is not None and web_ms is not None:
         target("web.key_to_screen", web_ms - direct_ms <= 1.0)
 

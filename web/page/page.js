@@ -84,6 +84,24 @@ function fit() {
 }
 window.addEventListener('resize', fit);
 
+// The drills' bell (a right answer): a short beep. Browsers let a page sound
+// only after a key, which the bell always follows.
+let audio = null;
+term.onBell(() => {
+  try {
+    audio = audio || new AudioContext();
+    const tone = audio.createOscillator();
+    const level = audio.createGain();
+    tone.frequency.value = 880;
+    level.gain.value = 0.08;
+    tone.connect(level).connect(audio.destination);
+    tone.start();
+    tone.stop(audio.currentTime + 0.12);
+  } catch (e) {
+    // No sound on this browser: the screen says it all the same.
+  }
+});
+
 const encoder = new TextEncoder();
 let socket = null;
 

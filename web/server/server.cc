@@ -353,8 +353,10 @@ class Session : public std::enable_shared_from_this<Session> {
 // at /session to a new Session.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
  public:
-  HttpConnection(Server& server, tcp::socket socket)
-      : server_(server), stream_(std::move(socket)) {}
+  HttpConnection(Server& server, tcp::socket socket) : server_(server), stream_(std::move(socket)) {
+    ++server_.httpConnections;
+  }
+  ~HttpConnection() { --server_.httpConnections; }
 
   void run() { read(); }
 
@@ -387,6 +389,9 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     if (req.method() != http::verb::get && req.method() != http::verb::head) {
       return reply(http::status::method_not_allowed, "text/plain", "Only GET is served.\n",
                    req.keep_alive());
+    }
+    if (req.target() == "/favicon.ico") {  // asked for by every browser; there is none
+      return reply(http::status::no_content, "image/x-icon", "", req.keep_alive());
     }
     const PageFiles& page = server_.page();
     auto target = req.target();
@@ -538,7 +543,11 @@ void Server::acceptNext() {
   impl_->acceptor.async_accept(io_, [this](beast::error_code ec, tcp::socket socket) {
     if (stopping_) return;
     if (!ec) {
-      std::make_shared<HttpConnection>(*this, std::move(socket))->run();
+      // Page requests are few and short; past this many at once (a flood of
+      // idle connections), new ones are closed unread.
+      if (httpConnections < 2 * options_.maxSessions + 256) {
+        std::make_shared<HttpConnection>(*this, std::move(socket))->run();
+      }
       return acceptNext();
     }
     // Out of descriptors or memory: try again shortly instead of spinning.

@@ -48,6 +48,7 @@ class Server {
   void release(const std::string& address);
   void add(int id, std::shared_ptr<Session> session);
   void remove(int id);
+  int httpConnections = 0;  // HTTP connections not (yet) turned into sessions
 
  private:
   class Impl;

@@ -61,6 +61,7 @@ class Browser(unittest.TestCase):
                      "--disable-background-networking", "--disable-component-update",
                      "--disable-sync", f"--user-data-dir={profile}", "--window-size=1280,800"):
             options.add_argument(flag)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             options.add_argument("--no-sandbox")  # Chromium refuses to start as root without it
         self.browser = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
@@ -171,6 +172,9 @@ class Browser(unittest.TestCase):
         self.type(Keys.ENTER)
         self.see((1, 20, " Verbal Skill Building: Main Menu "))
         self.assertEqual(len(self.server.children()), 1)
+        # Nothing went wrong on the page (scripts, the content policy).
+        errors = [e["message"] for e in self.browser.get_log("browser") if e["level"] == "SEVERE"]
+        self.assertEqual(errors, [])
 
 
     def test_page_says_politely_when_the_drills_are_full(self):
