@@ -23,7 +23,19 @@ def _editions():
         return [name.upper() for name in re.findall(r"^DRILL_EDITION\((\w+)\)", f.read(), re.M)]
 
 
+def _section_letters(edition):
+    """The letters of the two sections a drill program serves, as its table
+    (content/editions/<name>.cc) gives them: "AB" for DRILLA."""
+    table = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content",
+                         "editions", edition.lower() + ".cc")
+    with open(table, encoding="utf-8") as f:
+        text = f.read()
+    return "".join(re.search(r'\.%s\s*=\s*"(\w)"' % field, text).group(1)
+                   for field in ("firstSection", "secondMenu"))
+
+
 EDITIONS = _editions()
+SECTION_LETTERS = {name: _section_letters(name) for name in EDITIONS}
 PROGRAMS = {name: os.environ.get(name, "") for name in EDITIONS + ["LOBBY"]}
 COURSEWARE = os.environ.get("COURSEWARE", "")
 # Content files are named in capitals and digits (VRB2A1, MESS2B7, ...); the
