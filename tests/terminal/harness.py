@@ -15,19 +15,19 @@ import tempfile
 import time
 import unittest
 
+_CONTENT_SOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+
+
 def _editions():
     """The drill programs, as content/editions.def lists them (DRILLA, ...)."""
-    listing = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content",
-                           "editions.def")
-    with open(listing, encoding="utf-8") as f:
+    with open(os.path.join(_CONTENT_SOURCES, "editions.def"), encoding="utf-8") as f:
         return [name.upper() for name in re.findall(r"^DRILL_EDITION\((\w+)\)", f.read(), re.M)]
 
 
 def _section_letters(edition):
     """The letters of the two sections a drill program serves, as its table
     (content/editions/<name>.cc) gives them: "AB" for DRILLA."""
-    table = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content",
-                         "editions", edition.lower() + ".cc")
+    table = os.path.join(_CONTENT_SOURCES, "editions", edition.lower() + ".cc")
     with open(table, encoding="utf-8") as f:
         text = f.read()
     return "".join(re.search(r'\.%s\s*=\s*"(\w)"' % field, text).group(1)
@@ -41,7 +41,7 @@ COURSEWARE = os.environ.get("COURSEWARE", "")
 # Content files are named in capitals and digits (VRB2A1, MESS2B7, ...); the
 # build's own files in the courseware folder, and a SWITCH left there by
 # playing, are not.
-_CONTENT_NAME = re.compile(r"^(?!SWITCH$)[A-Z][A-Z0-9]*$")
+CONTENT_NAME = re.compile(r"^(?!SWITCH$)[A-Z][A-Z0-9]*$")
 
 ROWS, COLS = 25, 80
 # How long a wait for a screen or an outcome may take before the test fails. It
@@ -236,7 +236,7 @@ class TerminalTest(unittest.TestCase):
         if not os.path.isdir(COURSEWARE):
             self.skipTest(f"no built courseware folder (COURSEWARE={COURSEWARE!r})")
         for name in os.listdir(COURSEWARE):
-            if _CONTENT_NAME.match(name) and not os.path.exists(os.path.join(self.work, name)):
+            if CONTENT_NAME.match(name) and not os.path.exists(os.path.join(self.work, name)):
                 shutil.copy(os.path.join(COURSEWARE, name), self.work)
 
     def read(self, name):

@@ -9,9 +9,7 @@ import re
 import shutil
 import unittest
 
-from harness import EDITIONS, PROGRAMS, SECTION_LETTERS, TerminalTest
-
-COURSEWARE = os.environ.get("COURSEWARE", "")
+from harness import COURSEWARE, EDITIONS, PROGRAMS, SECTION_LETTERS, TerminalTest
 
 CONTINUE = "Hit any key to continue ... ..."
 QUIT = "Quit to main menu [Y/N]?  N "
