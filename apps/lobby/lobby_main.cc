@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "apps/lobby/lobby.h"
+#include "apps/terminal_options.h"
 #include "console/console.h"
 #include "console/replace_file.h"
 #include "console/terminal/terminal_backend.h"
@@ -55,10 +56,7 @@ int main(int argc, char** argv) {
     std::cerr << "LOBBY: unknown argument '" << arg << "'\nTry 'LOBBY --help'.\n";
     return 2;
   }
-  // The drills' waiting colours, so the size notice looks the same in all
-  // three programs; a refused key clicks, as in the menu.
-  auto backend = console::terminal::makeTerminalBackend(
-      "LOBBY", {.waitingFg = 11, .waitingBg = 0, .refusedHz = 100, .refusedTicks = 0.2});
+  auto backend = console::terminal::makeTerminalBackend("LOBBY", drill::kTerminalOptions);
   console::Console console(*backend, "LOBBY");
   lobby::Folder folder{currentFolder(), holdsReadable};
   lobby::runLobby(console, folder, [](const std::string& contents, std::string& error) {
