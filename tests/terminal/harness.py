@@ -270,13 +270,6 @@ class TerminalTest(unittest.TestCase):
         self.pane[0] = int(self.tmux("display-message", "-p", "-t", "drill", "#{pane_pid}"))
         self.tmux("set-option", "-g", "window-size", "manual")
         self.wait_until(lambda: self.written("pid"), "the program to start")
-        self.addCleanup(self._end_program, self.pid())
-
-    @staticmethod
-    def _end_program(pid):
-        """Ends the program this test started if a failure left it running."""
-        if cpu_ticks(pid) is not None:
-            os.kill(pid, 9)
 
     # --- tmux ---
     def tmux(self, *args, check=True):
