@@ -44,6 +44,7 @@ COURSEWARE = os.environ.get("COURSEWARE", "")
 CONTENT_NAME = re.compile(r"^(?!SWITCH$)[A-Z][A-Z0-9]*$")
 
 ROWS, COLS = 25, 80
+ANALOGY_BAR = " Verbal Skill Building: Analogy "
 # How long a wait for a screen or an outcome may take before the test fails. It
 # bounds a failing test only; passing tests never wait it out. Generous, since
 # the suite also runs with sanitizers and alongside other tests.
@@ -242,6 +243,14 @@ class TerminalTest(unittest.TestCase):
     def read(self, name):
         with open(os.path.join(self.work, name), "rb") as f:
             return f.read()
+
+    def start_analogy_menu(self, program=None, **options):
+        """Starts DRILLB (or the program at path `program`) with SWITCH choosing
+        Analogy and waits for its group menu; returns that screen. `options`
+        go to start()."""
+        self.write("SWITCH", b"C\r\n")
+        self.start(program or PROGRAMS["DRILLB"], **options)
+        return self.wait_text(1, 20, ANALOGY_BAR)
 
     def start(self, program, term="tmux-256color", lang="C.UTF-8", path=None, prelude="", args=()):
         """Runs `program` (a path) with `args` in the pane and waits until it
