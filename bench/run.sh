@@ -13,7 +13,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${DRILL_BUILD_DIR:-$root/build}
 
-bash "$root/scripts/setup.sh"
+bash "$root/scripts/setup.sh" bench
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 mapfile -t programs < <(sed -n 's/^DRILL_EDITION(\([a-z0-9_]*\)).*/\U\1/p' "$root/content/editions.def")
 ninja -C "$build" "${programs[@]}" LOBBY drill_bench drill-web courseware >/dev/null

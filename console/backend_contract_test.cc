@@ -1,16 +1,25 @@
-// The Backend contract from the caller's side, held against the back ends that
-// can run here: the memory back end the engine tests stand on, and the file
-// opening of the terminal back end (its key wait and clock need a terminal and
-// are held by the terminal suites).
+// The Backend contract from the caller's side, held against both back ends:
+// the memory back end the engine tests stand on, and the terminal back end
+// (its file opening directly, its clock and key wait on a pseudo-terminal).
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "console/backend.h"
 #include "console/console.h"
 #include "console/posix_file.h"
+#include "console/terminal/terminal_backend.h"
 #include "tests/support/memory_backend.h"
 #include "tests/support/scratch_folder.h"
 
@@ -86,7 +95,158 @@ INSTANTIATE_TEST_SUITE_P(
                                }}),
     [](const ::testing::TestParamInfo<FileSide>& side) { return side.param.name; });
 
-// --- the key wait and the clock: the memory back end ---
+// --- the key wait and the clock: both back ends ---
+
+// What a wait contract case does to the back end from outside.
+struct Outside {
+  // `seconds` may pass while the caller waits (the memory back end's clock
+  // moves only when told; real time passes by itself).
+  std::function<void(double seconds)> timePasses;
+  // A key is typed now, before the caller polls.
+  std::function<void(const std::string& key)> typeNow;
+  // While the caller waits with no wake-up time, the window is resized and
+  // the program continued (signals the wait handles and goes on waiting),
+  // then a key is typed.
+  std::function<void(const std::string& key)> typeAfterSignals;
+};
+
+// The failures of one case, as text: the terminal side runs in a child
+// process and hands them back on its standard error.
+struct Checks {
+  std::string failures;
+  void that(bool holds, const std::string& what) {
+    if (!holds) failures += what + "\n";
+  }
+};
+
+using WaitCase = std::function<void(Backend&, Outside&, Checks&)>;
+
+struct WaitSide {
+  std::string name;
+  std::function<void(const WaitCase&)> run;
+  friend void PrintTo(const WaitSide& side, std::ostream* out) { *out << side.name; }
+};
+
+class WaitContract : public ::testing::TestWithParam<WaitSide> {};
+
+// Seconds from `wakeAt` to the clock reading `now`, across midnight.
+double pastWakeUp(double now, double wakeAt) {
+  return std::remainder(now - wakeAt, 86400.0);
+}
+
+TEST_P(WaitContract, ClockReadsWithinTheDay) {
+  GetParam().run([](Backend& backend, Outside& outside, Checks& checks) {
+    for (int i = 0; i < 3; ++i) {
+      double now = backend.clock();
+      checks.that(now >= 0 && now < 86400, "clock() read " + std::to_string(now));
+      outside.timePasses(0.01);
+      backend.pollKey(backend.clock() + 0.01);
+    }
+  });
+}
+
+TEST_P(WaitContract, AWaitWithAWakeUpTimeEndsThereAndNeverBefore) {
+  GetParam().run([](Backend& backend, Outside& outside, Checks& checks) {
+    // Longer than one poll of the terminal back end, which waits a second at
+    // most at a time.
+    double wakeAt = backend.clock() + 1.0625;
+    outside.timePasses(2);
+    std::string key = backend.pollKey(wakeAt);
+    checks.that(key.empty(), "a wait with no key returned '" + key + "'");
+    double late = pastWakeUp(backend.clock(), wakeAt);
+    checks.that(late >= 0, "the wait ended " + std::to_string(-late) + " s early");
+    // Due already: no wait at all (were it taken as tomorrow's, the case
+    // would never end).
+    outside.timePasses(0);
+    key = backend.pollKey(backend.clock() - 1);
+    checks.that(key.empty(), "a wait already due returned '" + key + "'");
+    // A key ends a wait at once, however far its wake-up time.
+    outside.typeNow("X");
+    key = backend.pollKey(backend.clock() + 3600);
+    checks.that(key == "X", "a wait with a key typed returned '" + key + "'");
+  });
+}
+
+TEST_P(WaitContract, AWaitWithNoWakeUpTimeReturnsOnlyWithAKey) {
+  GetParam().run([](Backend& backend, Outside& outside, Checks& checks) {
+    outside.typeAfterSignals("Y");
+    std::string key = backend.pollKey(kNoWakeUp);
+    checks.that(key == "Y", "the wait returned '" + key + "'");
+  });
+}
+
+void onMemory(const WaitCase& run) {
+  MemoryBackend backend;
+  backend.setClock(86399.875);  // so the cases cross midnight
+  Outside outside{
+      [&](double seconds) { backend.wait(seconds); },
+      [&](const std::string& key) { backend.press({key}); },
+      [&](const std::string& key) { backend.wait(2).wait(0).press({key}); },
+  };
+  Checks checks;
+  run(backend, outside, checks);
+  EXPECT_EQ(checks.failures, "");
+}
+
+// Runs `run` on the terminal back end with the pseudo-terminal `slave` as
+// standard input and output, writing the failures to standard error; ends
+// the process with status 0 when there were none.
+[[noreturn]] void runOnPseudoTerminal(int master, int slave, const WaitCase& run) {
+  ::dup2(slave, STDIN_FILENO);
+  ::dup2(slave, STDOUT_FILENO);
+  ::setenv("TERM", "xterm", 1);
+  std::thread typist;
+  Outside outside{
+      [](double) {},
+      [&](const std::string& key) { (void)!::write(master, key.data(), key.size()); },
+      [&](const std::string& key) {
+        winsize larger{};
+        larger.ws_row = 30;
+        larger.ws_col = 100;
+        ::ioctl(master, TIOCSWINSZ, &larger);
+        ::raise(SIGWINCH);
+        ::raise(SIGCONT);
+        // Typed once the caller is likely waiting; earlier only makes the
+        // case easier, never wrong.
+        typist = std::thread([master, key] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+          (void)!::write(master, key.data(), key.size());
+        });
+      },
+  };
+  Checks checks;
+  {
+    std::unique_ptr<Backend> backend = terminal::makeTerminalBackend("DRILLA", {});
+    run(*backend, outside, checks);
+    if (typist.joinable()) typist.join();
+  }
+  std::fputs(checks.failures.c_str(), stderr);
+  std::fflush(stderr);
+  std::_Exit(checks.failures.empty() ? 0 : 1);
+}
+
+// The terminal back end on a pseudo-terminal of 80 x 25, in a child process
+// since it takes over the process's terminal, signals and exit.
+void onTerminal(const WaitCase& run) {
+  int master = -1;
+  int slave = -1;
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &size), 0);
+  EXPECT_EXIT(runOnPseudoTerminal(master, slave, run), ::testing::ExitedWithCode(0), "");
+  ::close(master);
+  ::close(slave);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBackEnds, WaitContract,
+                         ::testing::Values(WaitSide{"memory", onMemory},
+                                           WaitSide{"terminal", onTerminal}),
+                         [](const ::testing::TestParamInfo<WaitSide>& side) {
+                           return side.param.name;
+                         });
+
+// --- the key wait and the clock: the memory back end's own script ---
 
 TEST(MemoryBackendContract, PollWithoutWakeUpReturnsOnlyWithAKey) {
   MemoryBackend backend;

@@ -9,7 +9,7 @@
 namespace drill {
 
 void click() {
-  con().tone(100, 0.2);
+  con().tone(kClickHz, kClickTicks);
 }
 
 void confirmQuitToMenu() {

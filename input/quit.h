@@ -10,7 +10,9 @@ namespace drill {
 // or y shows the wait message and starts LOBBY, never returning.
 void confirmQuitToMenu();
 
-// A tone of 100 Hz for 0.2 clock ticks.
+// The click: a tone of 100 Hz for 0.2 clock ticks.
+inline constexpr double kClickHz = 100;
+inline constexpr double kClickTicks = 0.2;
 void click();
 
 }  // namespace drill

@@ -2,7 +2,8 @@
 # Builds and runs every test: the unit and scenario tests, the content build
 # and check, and the real-terminal suite; then the same suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and a short bounded fuzzing
-# run. `scripts/test.sh --quick` stops after the first pass.
+# run. `scripts/test.sh --quick` stops after the first pass, which builds into
+# build/ (or $BUILD_DIR) and runs the tests there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 usage() {
@@ -23,7 +24,7 @@ esac
 
 if ((quick)); then scripts/setup.sh test-quick; else scripts/setup.sh test; fi
 scripts/build.sh -DDRILL_WERROR=ON
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"$(nproc)"
 ((quick)) && exit 0
 
 BUILD_DIR=build-sanitize scripts/build.sh -DDRILL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug

@@ -1,8 +1,8 @@
 // What differs between the drill programs. DRILLA (Vocabulary, Sentence
 // Completion) and DRILLB (Analogy, Reading Comprehension) are one engine; each
 // program's entry point installs one Edition, which holds its tables and the
-// few places where the programs differ. The editions themselves are in
-// content/edition.h.
+// few places where the programs differ. The editions themselves are listed in
+// content/editions.def, each table in content/editions/.
 #pragma once
 
 #include <array>

@@ -1,8 +1,8 @@
 // The program-wide state of a drill program: every value the routines share,
 // under the names the routines use. All of it lives for the whole run; a test
 // fixture resets it in one statement (`state = State{}`). Tables are indexed
-// from 1 as the routines count; index 0 is never used. The sizes are those of
-// the larger of the two programs.
+// from 1 as the routines count; index 0 is never used. The sizes hold every
+// edition's groups and counts (Edition.EveryListedEditionFitsTheState checks).
 #pragma once
 
 #include <array>
@@ -24,8 +24,8 @@ struct State {
   // --- start-up, never changed afterwards ---
   std::string sectionLetter;  // read from SWITCH
   std::string sectionTitle;   // title of the selected section, ends with a blank
-  int groupOffset = 0;        // 0 first section, 9 second section
-  std::string moduleTag;      // "2A" or "2B"
+  int groupOffset = 0;        // the section menu's groupBase: 0 first section, 9 second
+  std::string moduleTag;      // the edition's tag, "2A"
   std::string blank10, blank40, blank80;
 
   // --- built-in content tables, by group number ---

@@ -5,6 +5,7 @@
 
 #include "console/keys.h"
 #include "content/edition.h"
+#include "input/quit.h"
 
 namespace lobby {
 namespace {
@@ -72,7 +73,7 @@ void clearBottomRows(console::Console& con) {
 }
 
 void click(console::Console& con) {
-  con.tone(100, 0.2);
+  con.tone(drill::kClickHz, drill::kClickTicks);
 }
 
 // Asks whether to leave; true for Y (either case), false for N or Enter.

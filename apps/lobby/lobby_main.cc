@@ -1,15 +1,13 @@
 // LOBBY on the terminal: the menu that starts the drill programs. It runs in a
 // folder of content files (the launcher `drill` sets one up per user).
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string_view>
 
 #include "apps/lobby/lobby.h"
+#include "apps/terminal_options.h"
 #include "console/console.h"
+#include "console/posix_file.h"
 #include "console/replace_file.h"
 #include "console/terminal/terminal_backend.h"
 #include "drill/version.h"
@@ -27,10 +25,11 @@ Most people start the drills with `drill`, which runs LOBBY in a folder of
 their own linked to the installed content files. See drill(1).
 )";
 
-// True when `name` is a regular file in the current folder that can be read.
-bool holdsReadable(const std::string& name) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(name, error) && access(name.c_str(), R_OK) == 0;
+// True when the drills can open `name` in the current folder: opened as they
+// open their files (a regular file that can be read).
+bool opensAsTheDrillsDo(const std::string& name) {
+  std::string error;
+  return console::openPosixFile(name, error) != nullptr;
 }
 
 std::string currentFolder() {
@@ -55,12 +54,9 @@ int main(int argc, char** argv) {
     std::cerr << "LOBBY: unknown argument '" << arg << "'\nTry 'LOBBY --help'.\n";
     return 2;
   }
-  // The drills' waiting colours, so the size notice looks the same in all
-  // three programs; a refused key clicks, as in the menu.
-  auto backend = console::terminal::makeTerminalBackend(
-      "LOBBY", {.waitingFg = 11, .waitingBg = 0, .refusedHz = 100, .refusedTicks = 0.2});
+  auto backend = console::terminal::makeTerminalBackend("LOBBY", drill::kTerminalOptions);
   console::Console console(*backend, "LOBBY");
-  lobby::Folder folder{currentFolder(), holdsReadable};
+  lobby::Folder folder{currentFolder(), opensAsTheDrillsDo};
   lobby::runLobby(console, folder, [](const std::string& contents, std::string& error) {
     return console::replaceFile("SWITCH", contents, error);
   });

@@ -32,6 +32,15 @@ std::size_t exitLength = 0;
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "signal handlers need lock-free atomics");
 
+// From a handler, or just before a write that could stall: restores what can
+// be restored without blocking and ends the program, by the signal it is
+// already ending by if there is one, else by `number`.
+[[noreturn]] void rescueAndEnd(int number) {
+  rescue();
+  int first = ending.load();
+  endBy(first != 0 ? first : number);
+}
+
 void onSignal(int number, siginfo_t* info, void*) {
   int saved = errno;
   if (number <= 0 || number >= kSignals) return;
@@ -55,9 +64,7 @@ void onSignal(int number, siginfo_t* info, void*) {
   }
   if (ends(kind) && busy.load() > 0) {
     // The main flow may be stuck in a write to a stalled terminal.
-    rescue();
-    int first = ending.load();
-    endBy(first != 0 ? first : number);
+    rescueAndEnd(number);
   }
   errno = saved;
 }
@@ -236,11 +243,7 @@ OutputBusy::OutputBusy() {
   // to write and might stall there: it ends the program now instead.
   if (endPending()) {
     Batch batch = take();
-    if (batch.end != 0) {
-      rescue();
-      int first = ending.load();
-      endBy(first != 0 ? first : batch.end);
-    }
+    if (batch.end != 0) rescueAndEnd(batch.end);
   }
 }
 

@@ -15,23 +15,36 @@ import tempfile
 import time
 import unittest
 
+_CONTENT_SOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+
+
 def _editions():
     """The drill programs, as content/editions.def lists them (DRILLA, ...)."""
-    listing = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content",
-                           "editions.def")
-    with open(listing, encoding="utf-8") as f:
+    with open(os.path.join(_CONTENT_SOURCES, "editions.def"), encoding="utf-8") as f:
         return [name.upper() for name in re.findall(r"^DRILL_EDITION\((\w+)\)", f.read(), re.M)]
 
 
+def _section_letters(edition):
+    """The letters of the two sections a drill program serves, as its table
+    (content/editions/<name>.cc) gives them: "AB" for DRILLA."""
+    table = os.path.join(_CONTENT_SOURCES, "editions", edition.lower() + ".cc")
+    with open(table, encoding="utf-8") as f:
+        text = f.read()
+    return "".join(re.search(r'\.%s\s*=\s*"(\w)"' % field, text).group(1)
+                   for field in ("firstSection", "secondMenu"))
+
+
 EDITIONS = _editions()
+SECTION_LETTERS = {name: _section_letters(name) for name in EDITIONS}
 PROGRAMS = {name: os.environ.get(name, "") for name in EDITIONS + ["LOBBY"]}
 COURSEWARE = os.environ.get("COURSEWARE", "")
 # Content files are named in capitals and digits (VRB2A1, MESS2B7, ...); the
 # build's own files in the courseware folder, and a SWITCH left there by
 # playing, are not.
-_CONTENT_NAME = re.compile(r"^(?!SWITCH$)[A-Z][A-Z0-9]*$")
+CONTENT_NAME = re.compile(r"^(?!SWITCH$)[A-Z][A-Z0-9]*$")
 
 ROWS, COLS = 25, 80
+ANALOGY_BAR = " Verbal Skill Building: Analogy "
 # How long a wait for a screen or an outcome may take before the test fails. It
 # bounds a failing test only; passing tests never wait it out. Generous, since
 # the suite also runs with sanitizers and alongside other tests.
@@ -224,12 +237,20 @@ class TerminalTest(unittest.TestCase):
         if not os.path.isdir(COURSEWARE):
             self.skipTest(f"no built courseware folder (COURSEWARE={COURSEWARE!r})")
         for name in os.listdir(COURSEWARE):
-            if _CONTENT_NAME.match(name) and not os.path.exists(os.path.join(self.work, name)):
+            if CONTENT_NAME.match(name) and not os.path.exists(os.path.join(self.work, name)):
                 shutil.copy(os.path.join(COURSEWARE, name), self.work)
 
     def read(self, name):
         with open(os.path.join(self.work, name), "rb") as f:
             return f.read()
+
+    def start_analogy_menu(self, program=None, **options):
+        """Starts DRILLB (or the program at path `program`) with SWITCH choosing
+        Analogy and waits for its group menu; returns that screen. `options`
+        go to start()."""
+        self.write("SWITCH", b"C\r\n")
+        self.start(program or PROGRAMS["DRILLB"], **options)
+        return self.wait_text(1, 20, ANALOGY_BAR)
 
     def start(self, program, term="tmux-256color", lang="C.UTF-8", path=None, prelude="", args=()):
         """Runs `program` (a path) with `args` in the pane and waits until it
@@ -258,13 +279,6 @@ class TerminalTest(unittest.TestCase):
         self.pane[0] = int(self.tmux("display-message", "-p", "-t", "drill", "#{pane_pid}"))
         self.tmux("set-option", "-g", "window-size", "manual")
         self.wait_until(lambda: self.written("pid"), "the program to start")
-        self.addCleanup(self._end_program, self.pid())
-
-    @staticmethod
-    def _end_program(pid):
-        """Ends the program this test started if a failure left it running."""
-        if cpu_ticks(pid) is not None:
-            os.kill(pid, 9)
 
     # --- tmux ---
     def tmux(self, *args, check=True):

@@ -8,12 +8,10 @@ import shutil
 import subprocess
 import unittest
 
-from harness import PROGRAMS, TerminalTest
+from harness import CONTENT_NAME, COURSEWARE, PROGRAMS, TerminalTest
 
 LAUNCHER = os.environ.get("LAUNCHER", "")
 DRILLKIT = os.environ.get("DRILLKIT", "")
-COURSEWARE = os.environ.get("COURSEWARE", "")
-CONTENT_NAME = re.compile(r"^(VRB2A|SK2B|MESS2[AB])[0-9]+$")
 MENU_BAR = " Verbal Skill Building: Main Menu "
 HOW_TO_START = "run drill, or LOBBY in a folder of content files"
 

@@ -9,9 +9,7 @@ import re
 import shutil
 import unittest
 
-from harness import PROGRAMS, TerminalTest
-
-COURSEWARE = os.environ.get("COURSEWARE", "")
+from harness import COURSEWARE, EDITIONS, PROGRAMS, SECTION_LETTERS, TerminalTest
 
 CONTINUE = "Hit any key to continue ... ..."
 QUIT = "Quit to main menu [Y/N]?  N "
@@ -19,8 +17,9 @@ RETRY = "Try this question again [Y/N]?  N "
 NEXT_QUESTION = "] Next question:"
 LOBBY_BAR = " Verbal Skill Building: Main Menu "
 
-# Per section: its title, its message file, and its groups in menu order as
-# (question file, answer key), one key letter for each question of the group.
+# Per section letter: its title, its message file, and its groups in menu
+# order as (question file, answer key), one key letter for each question of
+# the group. Every drill program is run through the sections it serves.
 SECTIONS = {
     "A": (" Verbal Skill Building: Vocabulary ", "MESS2A6", [
         ("VRB2A1", "BEABDAAAB"), ("VRB2A2", "BADEBACAE"), ("VRB2A3", "BDABCDEDE"),
@@ -61,16 +60,13 @@ class Courseware(TerminalTest):
             for name in [message] + [name for name, _ in groups]:
                 shutil.copy(os.path.join(COURSEWARE, name), os.path.join(self.work, name))
 
-    def test_drilla_every_group(self):
-        self.run_program("DRILLA", "AB")
-
-    def test_drillb_every_group(self):
-        self.run_program("DRILLB", "CD")
-
     # --- the run ---
-    def run_program(self, program, sections):
+    def run_program(self, program):
         """Runs every group of both sections in one session of the drill,
         going through LOBBY from the first section to the second."""
+        sections = SECTION_LETTERS[program]
+        for section in sections:
+            self.assertIn(section, SECTIONS, f"{program}: no expectations for section {section}")
         self.write("SWITCH", sections[0] + "\r\n")
         self.start(PROGRAMS[program])
         for index, section in enumerate(sections):
@@ -176,6 +172,16 @@ class Courseware(TerminalTest):
         self.assertTrue(screen[row - 1][15:55].strip(), f"{self.where}: the {what} is empty")
 
     where = "start-up"
+
+
+def _every_group(program):
+    def test(self):
+        self.run_program(program)
+    return test
+
+
+for _program in EDITIONS:
+    setattr(Courseware, f"test_{_program.lower()}_every_group", _every_group(_program))
 
 
 if __name__ == "__main__":

@@ -7,9 +7,7 @@ import os
 import signal
 import unittest
 
-from harness import PROGRAMS, TerminalTest, cpu_ticks
-
-ANALOGY_BAR = " Verbal Skill Building: Analogy "
+from harness import ANALOGY_BAR, PROGRAMS, TerminalTest, cpu_ticks
 
 # How code page 437 codes 1 to 31 and 127 show; code 0 shows as a blank.
 _LOW_GLYPHS = "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
@@ -33,16 +31,11 @@ def glyphs(data):
 class AtTheMenu(TerminalTest):
     """DRILLB waiting at the Analogy menu."""
 
-    def start_menu(self, **options):
-        self.write("SWITCH", b"C\r\n")
-        self.start(PROGRAMS["DRILLB"], **options)
-        return self.wait_text(1, 20, ANALOGY_BAR)
-
     def test_hang_up_ends_the_program_at_once(self):
         for name, prelude in (("SIGHUP handled", ""), ("SIGHUP ignored", "trap '' HUP")):
             with self.subTest(name):
                 self.fresh_session()
-                self.start_menu(prelude=prelude)
+                self.start_analogy_menu(prelude=prelude)
                 pid = self.pid()
                 ticks = cpu_ticks(pid)
                 self.tmux("kill-server")
@@ -54,7 +47,7 @@ class AtTheMenu(TerminalTest):
     def test_ignored_hang_up_signal_leaves_the_program_running(self):
         # Started with SIGHUP ignored (as under nohup), a SIGHUP while the
         # terminal is still there is no hang-up: the program carries on.
-        self.start_menu(prelude="trap '' HUP")
+        self.start_analogy_menu(prelude="trap '' HUP")
         os.kill(self.pid(), signal.SIGHUP)
         self.keys("Escape")
         self.wait_text(24, 16, "Quit to main menu [Y/N]? ")
@@ -67,7 +60,7 @@ class AtTheMenu(TerminalTest):
         ):
             with self.subTest(name):
                 self.fresh_session()
-                self.start_menu()
+                self.start_analogy_menu()
                 self.keys("Escape")  # also from the quit question
                 self.wait_text(24, 16, "Quit to main menu [Y/N]? ")
                 send()
@@ -76,7 +69,7 @@ class AtTheMenu(TerminalTest):
                 self.assertEqual(self.stderr(), "")
 
     def test_suspend_and_resume_repaint_exactly(self):
-        self.start_menu()
+        self.start_analogy_menu()
         self.keys("Escape")
         before = self.wait_text(24, 16, "Quit to main menu [Y/N]?  N ")
         self.keys("C-z")
@@ -90,7 +83,7 @@ class AtTheMenu(TerminalTest):
         self.wait_text(24, 1, " " * 80)
 
     def test_small_window_shows_a_notice_then_the_screen_again(self):
-        before = self.start_menu()
+        before = self.start_analogy_menu()
         self.tmux("resize-window", "-t", "drill", "-x", "60", "-y", "20")
         self.wait_text(1, 1, "Please make the terminal at least 80 x 24 (now 60 x 20)")
         self.tmux("resize-window", "-t", "drill", "-x", "80", "-y", "24")

@@ -6,22 +6,15 @@ small for the screen are refused."""
 import os
 import unittest
 
-from harness import PROGRAMS, TerminalTest
-
-ANALOGY_BAR = " Verbal Skill Building: Analogy "
+from harness import TerminalTest
 
 
 class Keys(TerminalTest):
-    def start_menu(self, program=None):
-        self.write("SWITCH", b"C\r\n")
-        self.start(program or PROGRAMS["DRILLB"])
-        return self.wait_text(1, 20, ANALOGY_BAR)
-
     def test_alt_with_a_key_never_answers_the_quit_question(self):
         drill = self.copy_program("DRILLB")
         self.write("bin/LOBBY", f"#!/bin/sh\necho started > {self.work}/lobby\n".encode())
         os.chmod(os.path.join(self.work, "bin/LOBBY"), 0o755)
-        before = self.start_menu(drill)
+        before = self.start_analogy_menu(drill)
         self.keys("Escape")
         self.wait_text(24, 16, "Quit to main menu [Y/N]? ")
         for key in ("M-y", "M-Y", "M-Enter", "M-n", "M-Escape"):  # Escape and the key in one read
@@ -36,7 +29,7 @@ class Keys(TerminalTest):
         for page in range(1, pages + 1):
             fields += [f'"Page {page}"'.encode()] + [b'""'] * 8
         self.write("MESS2B10", b"\r\n".join(fields) + b"\r\n")
-        self.start_menu()
+        self.start_analogy_menu()
         self.type("A")
         # Keys the screens have no use for: each still ends its page.
         for page, press in enumerate(
@@ -49,7 +42,7 @@ class Keys(TerminalTest):
         self.wait_text(4, 16, f"Page {pages}")
 
     def test_keys_typed_while_the_window_is_too_small_are_refused(self):
-        before = self.start_menu()
+        before = self.start_analogy_menu()
         self.tmux("resize-window", "-t", "drill", "-x", "70", "-y", "20")
         self.wait_text(1, 1, "Please make the terminal at least 80 x 24 (now 70 x 20)")
         self.type("a")  # would start group A unseen

@@ -5,9 +5,7 @@ import os
 import subprocess
 import unittest
 
-from harness import BLACK, BROWN, LIGHT_CYAN, PROGRAMS, TerminalTest
-
-ANALOGY_BAR = " Verbal Skill Building: Analogy "
+from harness import ANALOGY_BAR, BLACK, BROWN, LIGHT_CYAN, PROGRAMS, TerminalTest
 
 
 class DrillMenu(TerminalTest):

@@ -9,8 +9,6 @@ import unittest
 
 from harness import PROGRAMS, TerminalTest
 
-ANALOGY_BAR = " Verbal Skill Building: Analogy "
-
 
 def written_bytes(pid):
     """The bytes process `pid` has written so far."""
@@ -22,10 +20,8 @@ def written_bytes(pid):
 
 
 class EndingSignals(TerminalTest):
-    def start_menu(self, prelude=""):
-        self.write("SWITCH", b"C\r\n")
-        self.start(PROGRAMS["DRILLB"], prelude="ulimit -c 0\n" + prelude)
-        return self.wait_text(1, 20, ANALOGY_BAR)
+    def start_menu(self):
+        return self.start_analogy_menu(prelude="ulimit -c 0\n")
 
     def send(self, number):
         return lambda: os.kill(self.pid(), number)
