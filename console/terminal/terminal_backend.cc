@@ -128,13 +128,19 @@ const cchar_t* terminalLine(LineChar line) {
   return nullptr;
 }
 
+// The bytes the terminal holds for reading (those the curses library has
+// already taken not counted), or -1 when it cannot say.
+int bytesWaiting() {
+  int pending = 0;
+  return ::ioctl(STDIN_FILENO, FIONREAD, &pending) == 0 ? pending : -1;
+}
+
 // True when the terminal has hung up (or input has ended).
 bool hungUp(short revents) {
   if (revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
   if (!(revents & POLLIN)) return false;
   // Readable with nothing to read is the end of the input.
-  int pending = 0;
-  return ::ioctl(STDIN_FILENO, FIONREAD, &pending) == 0 && pending == 0;
+  return bytesWaiting() == 0;
 }
 
 class TerminalBackend final : public Backend {
@@ -205,6 +211,7 @@ class TerminalBackend final : public Backend {
   bool tooSmall_ = false;        // the size notice shows instead of the screen
   int cursorVisibility_ = -1;
   bool inputMayBePending_ = true;  // false after a read found nothing and no input came since
+  bool libraryMayHold_ = false;    // a read took input and gave no key: look again soon
   std::unique_ptr<TonePlayer> player_;
 };
 
@@ -436,21 +443,28 @@ void TerminalBackend::handle(const signals::Batch& batch) {
   }
 }
 
-// One key if one is waiting. Escape followed at once by another character
-// (in the same read, as a terminal sends Alt with a key) is one key, Alt with
-// that key; a lone Escape is Escape.
+// One key if one is waiting. Escape and another character that came with it
+// (both waiting when the Escape is read, as a terminal sends Alt with a key)
+// are one key, Alt with that key. A character that comes while the library
+// still waits to see whether a key sequence follows the Escape (the escape
+// delay) was typed after it: Escape, then that character, as two keys.
 std::optional<std::string> TerminalBackend::readKey() {
   if (!inputMayBePending_) return std::nullopt;
+  int waiting = bytesWaiting();
   wint_t ch = 0;
   int got = wget_wch(stdscr, &ch);
   inputMayBePending_ = got != ERR;
+  // Input taken and no key given: the library may keep what it took (a key
+  // that cut a character short goes back into its queue) where no poll of
+  // the terminal can see it.
+  libraryMayHold_ = got == ERR && waiting != 0;
   if (got == KEY_CODE_YES) {
     // The library's note of a resize that resize() has already repainted.
     if (ch == KEY_RESIZE) return std::nullopt;
     return keyOfCode(static_cast<int>(ch));
   }
   if (got != OK) return std::nullopt;
-  if (ch != 0x1B) return keyOfChar(static_cast<char32_t>(ch));
+  if (ch != 0x1B || waiting < 2) return keyOfChar(static_cast<char32_t>(ch));
   wint_t next = 0;
   int more = wget_wch(stdscr, &next);
   if (more == OK) return keyOfAlt(static_cast<char32_t>(next));
@@ -469,6 +483,11 @@ std::string TerminalBackend::pollKey(double wakeAt) {
     }
     int timeoutMs = wakeAt == kNoWakeUp ? -1 : waitTimeoutMs(wakeAt, clock(), startedAt);
     if (timeoutMs == 0) return "";
+    // What the library may keep shows in no poll: read again after at most
+    // the escape delay, whatever else the wait is for.
+    if (libraryMayHold_ && (timeoutMs < 0 || timeoutMs > kEscapeDelayMs)) {
+      timeoutMs = kEscapeDelayMs;
+    }
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals::wakeFd(), POLLIN, 0}};
     int ready = ::poll(fds, 2, timeoutMs);
     if (ready < 0 && errno != EINTR) hangUp();
@@ -479,7 +498,7 @@ std::string TerminalBackend::pollKey(double wakeAt) {
       inputMayBePending_ = true;  // a resize queues its own key
     }
     if (ready > 0 && hungUp(fds[0].revents)) hangUp();
-    if (fds[0].revents & POLLIN) inputMayBePending_ = true;
+    if ((fds[0].revents & POLLIN) || libraryMayHold_) inputMayBePending_ = true;
   }
 }
 

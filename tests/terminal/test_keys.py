@@ -1,12 +1,23 @@
 """Keys beyond the few the screens name: every key pressed reaches the key
 routines (so a wait for any key ends on it), Alt with a key is one key and
-never an answer to the quit question, and keys typed while the window is too
-small for the screen are refused."""
+never an answer to the quit question, Escape and a key that comes after it are
+two keys however soon after, and keys typed while the window is too small for
+the screen are refused."""
 
 import os
+import time
 import unittest
 
-from harness import TerminalTest
+from harness import ANALOGY_BAR, PROGRAMS, TIMEOUT, TerminalTest
+
+
+def bytes_read(pid):
+    """The bytes process `pid` has read so far, the terminal's included."""
+    with open(f"/proc/{pid}/io") as io:
+        for line in io:
+            if line.startswith("rchar:"):
+                return int(line.split()[1])
+    raise AssertionError("no rchar line")
 
 
 class Keys(TerminalTest):
@@ -22,6 +33,46 @@ class Keys(TerminalTest):
         self.keys("n")
         self.wait_screen(before)
         self.assertFalse(os.path.exists(os.path.join(self.work, "lobby")))
+
+    def escape_then(self, key, pid):
+        """Escape, then `key` as soon as the program has read the Escape: while
+        it still waits to see whether more of a key sequence follows, as a
+        quick typist's next key or one that a network delay bunched up with
+        the Escape would come."""
+        before = bytes_read(pid)
+        self.keys("Escape")
+        deadline = time.monotonic() + TIMEOUT
+        while bytes_read(pid) == before:
+            self.assertLess(time.monotonic(), deadline, "the Escape was never read")
+            time.sleep(0.001)
+        self.type(key)
+
+    def test_escape_and_the_next_key_read_apart_are_two_keys(self):
+        # Round after round, the drill's quit question and then LOBBY's: "y"
+        # answers only a question, and only Escape asks one, so each outcome
+        # shows that both keys came through as themselves.
+        rounds = 10
+        self.add_content_files()
+        self.start(PROGRAMS["LOBBY"])
+        lobby = self.wait_text(1, 20, " Verbal Skill Building: Main Menu ")
+        pid = self.pid()  # LOBBY and the drill it starts run in turn in this process
+        for done in range(rounds):
+            self.type("c")
+            self.wait_text(1, 20, ANALOGY_BAR)
+            self.escape_then("y", pid)
+            self.wait_until(lambda: self.screen() == lobby, f"LOBBY after {done} rounds")
+        self.escape_then("y", pid)
+        self.assertEqual(self.exit_status(), 0)
+        self.assert_tty_restored()
+
+    def test_a_key_after_a_character_cut_short_still_comes(self):
+        # The first byte of a two-byte character, then keypad Enter, together:
+        # the character can never be finished, and Enter (No) still answers.
+        before = self.start_analogy_menu(term="xterm-256color")
+        self.keys("Escape")
+        self.wait_text(24, 16, "Quit to main menu [Y/N]? ")
+        self.tmux("send-keys", "-t", "drill", "-H", "c3", "1b", "4f", "4d")
+        self.wait_screen(before)
 
     def test_any_key_ends_a_wait_for_any_key(self):
         pages = 5

@@ -111,7 +111,7 @@ class SessionLife(Protocol):
 
         # Leaving the drills ends the session: the page is told, nothing is left.
         s.keys("\x1b")
-        s.until(b"Leave the drills")
+        s.until(b"[Y/N]?")  # the question, not the menu's "[Esc] Leave the drills"
         s.keys("y")
         self.assertEqual(s.end(), 1000)
         self.server.assert_clean(self)
