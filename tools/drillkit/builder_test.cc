@@ -322,13 +322,19 @@ TEST_F(RoundTrip, RefusesSourcesThatAreNotRegularFilesOrNotText) {
 
 TEST(UnknownName, SuggestsTheNearestNameOrListsThemAll) {
   const std::string kNot = " is not the name of a content file either program opens";
-  EXPECT_EQ(unknownNameMessage("VRB2A19"), "'VRB2A19'" + kNot + "; did you mean 'VRB2A1'?");
+  EXPECT_EQ(unknownNameMessage("VRBA7"), "'VRBA7'" + kNot + "; did you mean 'VRB2A7'?");
   EXPECT_EQ(unknownNameMessage("mess2b7"), "'mess2b7'" + kNot + "; did you mean 'MESS2B7'?");
-  EXPECT_EQ(unknownNameMessage("SK2B17x"), "'SK2B17x'" + kNot + "; did you mean 'SK2B1'?");
-  EXPECT_EQ(unknownNameMessage("notes"),
-            "'notes'" + kNot +
+  EXPECT_EQ(unknownNameMessage("MESS2A7"),
+            "'MESS2A7'" + kNot + "; did you mean 'MESS2A5', 'MESS2A6' or 'MESS2B7'?");
+  // Too many as near (SK2B1 to SK2B7), or none near: every name.
+  EXPECT_EQ(unknownNameMessage("SK2B8"),
+            "'SK2B8'" + kNot +
                 " (DRILLA: VRB2A1 to VRB2A18, MESS2A5, MESS2A6; DRILLB: SK2B1 to SK2B7, SK2B10 "
                 "to SK2B15, MESS2B7, MESS2B10)");
+  EXPECT_EQ(unknownNameMessage("notes").substr(7), kNot +
+                                                       " (DRILLA: VRB2A1 to VRB2A18, MESS2A5, "
+                                                       "MESS2A6; DRILLB: SK2B1 to SK2B7, SK2B10 "
+                                                       "to SK2B15, MESS2B7, MESS2B10)");
 }
 
 TEST_F(RoundTrip, TheCommandLineReportsLikeACompiler) {

@@ -164,13 +164,13 @@ TEST_F(CheckFile, ReportsEveryFileAProgramOpensThatIsMissing) {
   EXPECT_TRUE(partial.all().empty()) << printed(partial);
 
   // A file named almost as one a program opens, and a folder that is not there.
-  write("SK2B8", validFile());
+  write("SK2B13x", validFile());
   write("notes.txt", "");
   Diagnostics misnamed;
   checkDirectory(dir_.string(), {nullptr, true}, misnamed);
-  EXPECT_EQ(printed(misnamed), path("SK2B8") +
-                                   ": warning: 'SK2B8' is not the name of a content file either "
-                                   "program opens; did you mean 'SK2B1'?\n");
+  EXPECT_EQ(printed(misnamed), path("SK2B13x") +
+                                   ": warning: 'SK2B13x' is not the name of a content file either "
+                                   "program opens; did you mean 'SK2B13'?\n");
   Diagnostics none;
   checkDirectory(path("nowhere"), {nullptr, false}, none);
   EXPECT_EQ(printed(none), path("nowhere") + ": error: no such folder\n");

@@ -68,23 +68,27 @@ std::string nameList(const std::vector<ContentFile>& files) {
 std::string unknownNameMessage(std::string_view name) {
   std::string message =
       "'" + std::string(name) + "' is not the name of a content file either program opens";
-  std::string nearest;
-  std::size_t best = 3;  // more edits than this is not a slip
+  // The names a slip of one or two keys away (a third of the name at most);
+  // when there are a few, they are offered, else every name is listed.
+  std::size_t limit = std::clamp<std::size_t>(name.size() / 3, 1, 2);
+  std::size_t best = limit + 1;
+  std::vector<std::string> nearest;
   std::string names;
   for (const drill::Edition* edition : allEditions()) {
     std::vector<ContentFile> files = filesOpenedBy(*edition);
     for (const ContentFile& file : files) {
       std::size_t d = editDistance(name, file.name());
-      if (d < best) {
-        best = d;
-        nearest = file.name();
-      }
+      if (d < best) nearest.clear(), best = d;
+      if (d == best) nearest.push_back(file.name());
     }
     names += (names.empty() ? "" : "; ") + std::string(edition->program) + ": " + nameList(files);
   }
-  if (!nearest.empty() && best <= std::max<std::size_t>(1, name.size() / 3))
-    return message + "; did you mean '" + nearest + "'?";
-  return message + " (" + names + ")";
+  if (nearest.empty() || nearest.size() > 3) return message + " (" + names + ")";
+  std::string offer;
+  for (std::size_t i = 0; i < nearest.size(); ++i) {
+    offer += (i == 0 ? "" : i + 1 == nearest.size() ? " or " : ", ") + ("'" + nearest[i] + "'");
+  }
+  return message + "; did you mean " + offer + "?";
 }
 
 std::string ContentFile::name() const {
