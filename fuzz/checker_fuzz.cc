@@ -11,37 +11,24 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/content_input.h"
 #include "tools/drillkit/checker.h"
 
 namespace {
 
 [[noreturn]] void broken(const std::string& what) {
-  std::fprintf(stderr, "checker_fuzz: %s\n", what.c_str());
-  std::abort();
-}
-
-const std::vector<drillkit::ContentFile>& everyFile() {
-  static const std::vector<drillkit::ContentFile> files = [] {
-    std::vector<drillkit::ContentFile> all;
-    for (const drill::Edition* edition : drillkit::allEditions()) {
-      for (const drillkit::ContentFile& file : drillkit::filesOpenedBy(*edition))
-        all.push_back(file);
-    }
-    return all;
-  }();
-  return files;
+  fuzz::broken("checker_fuzz", what);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  std::string_view input(reinterpret_cast<const char*>(data), size);
-  std::size_t newline = input.find('\n');
-  std::string_view name = input.substr(0, std::min(newline, std::size_t{16}));
-  std::optional<drillkit::ContentFile> named = drillkit::identifyContentFile(name);
-  const drillkit::ContentFile& file = named ? *named : everyFile()[data[0] % everyFile().size()];
-  std::string_view content = newline == std::string_view::npos ? input : input.substr(newline + 1);
+  fuzz::ContentInput split = fuzz::splitContentInput(data, size);
+  const drillkit::ContentFile& file = split.file;
+  // Without a first line, the whole input is the file.
+  std::string_view content =
+      split.hasBody ? split.body : std::string_view(reinterpret_cast<const char*>(data), size);
   constexpr std::size_t kChunks[] = {1, 3, 64, 4096, 64 * 1024};
   std::size_t chunk = kChunks[size % std::size(kChunks)];
 

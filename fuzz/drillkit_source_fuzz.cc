@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/content_input.h"
 #include "tools/drillkit/builder.h"
 #include "tools/drillkit/checker.h"
 #include "tools/drillkit/cues.h"
@@ -16,32 +17,16 @@
 namespace {
 
 [[noreturn]] void broken(const std::string& what) {
-  std::fprintf(stderr, "drillkit_source_fuzz: %s\n", what.c_str());
-  std::abort();
-}
-
-const std::vector<drillkit::ContentFile>& everyFile() {
-  static const std::vector<drillkit::ContentFile> files = [] {
-    std::vector<drillkit::ContentFile> all;
-    for (const drill::Edition* edition : drillkit::allEditions()) {
-      for (const drillkit::ContentFile& file : drillkit::filesOpenedBy(*edition))
-        all.push_back(file);
-    }
-    return all;
-  }();
-  return files;
+  fuzz::broken("drillkit_source_fuzz", what);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  std::string_view input(reinterpret_cast<const char*>(data), size);
-  std::size_t newline = input.find('\n');
-  std::string_view name = input.substr(0, std::min(newline, std::size_t{16}));
-  std::optional<drillkit::ContentFile> named = drillkit::identifyContentFile(name);
-  const drillkit::ContentFile& file = named ? *named : everyFile()[data[0] % everyFile().size()];
-  std::string_view source = newline == std::string_view::npos ? "" : input.substr(newline + 1);
+  fuzz::ContentInput split = fuzz::splitContentInput(data, size);
+  const drillkit::ContentFile& file = split.file;
+  std::string_view source = split.body;
   std::string path = file.name() + ".txt";
 
   // As `drillkit build` does: parse, build, look for the cues.

@@ -64,9 +64,9 @@ class WebServer:
         root = self.work_root()
         return sorted(os.path.join(root, n) for n in os.listdir(root)) if root else []
 
-    def children(self):
-        """pid -> (command name, session id) of every process the server started."""
-        found = {}
+    @staticmethod
+    def _processes():
+        """(pid, command name, state, ppid, pgrp, sid) of every process there is."""
         for entry in os.listdir("/proc"):
             if not entry.isdigit():
                 continue
@@ -77,27 +77,21 @@ class WebServer:
                 continue
             comm = stat[stat.index("(") + 1:stat.rindex(")")]
             fields = stat[stat.rindex(")") + 2:].split()
-            state, ppid, pgrp, sid = fields[0], int(fields[1]), int(fields[2]), int(fields[3])
+            yield int(entry), comm, fields[0], int(fields[1]), int(fields[2]), int(fields[3])
+
+    def children(self):
+        """pid -> (command name, session id) of every process the server started."""
+        found = {}
+        for pid, comm, state, ppid, pgrp, sid in self._processes():
             if (ppid == self.proc.pid or sid in found) and state != "Z":
-                found[int(entry)] = (comm, sid, pgrp)
+                found[pid] = (comm, sid, pgrp)
         return found
 
     def in_sessions(self):
         """Every live process whose session was started by the server."""
         leaders = set(self.children())
-        out = {}
-        for entry in os.listdir("/proc"):
-            if not entry.isdigit():
-                continue
-            try:
-                with open(f"/proc/{entry}/stat") as f:
-                    stat = f.read()
-            except OSError:
-                continue
-            fields = stat[stat.rindex(")") + 2:].split()
-            if int(fields[3]) in leaders and fields[0] != "Z":
-                out[int(entry)] = stat[stat.index("(") + 1:stat.rindex(")")]
-        return out
+        return {pid: comm for pid, comm, state, _, _, sid in self._processes()
+                if sid in leaders and state != "Z"}
 
     def assert_clean(self, test, timeout=5.0):
         """No session folder and no session process is left."""
