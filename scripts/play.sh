@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh play
-scripts/build.sh DRILLA DRILLB LOBBY courseware
+# One drill program per line of content/editions.def.
+mapfile -t programs < <(sed -n 's/^DRILL_EDITION(\([a-z0-9_]*\)).*/\U\1/p' content/editions.def)
+scripts/build.sh "${programs[@]}" LOBBY courseware
 cd "${BUILD_DIR:-build}/courseware"
 exec ../bin/LOBBY
