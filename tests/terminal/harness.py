@@ -176,6 +176,16 @@ def session_members(sid):
     return members
 
 
+def io_count(pid, field):
+    """A count of process `pid`'s I/O so far: "rchar" (bytes read, the
+    terminal's included) or "wchar" (bytes written)."""
+    with open(f"/proc/{pid}/io") as io:
+        for line in io:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    raise AssertionError(f"no {field} line in /proc/{pid}/io")
+
+
 def cpu_ticks(pid):
     """User plus system CPU clock ticks of process `pid`, or None when it is gone."""
     try:

@@ -8,16 +8,7 @@ import os
 import time
 import unittest
 
-from harness import ANALOGY_BAR, PROGRAMS, TIMEOUT, TerminalTest
-
-
-def bytes_read(pid):
-    """The bytes process `pid` has read so far, the terminal's included."""
-    with open(f"/proc/{pid}/io") as io:
-        for line in io:
-            if line.startswith("rchar:"):
-                return int(line.split()[1])
-    raise AssertionError("no rchar line")
+from harness import ANALOGY_BAR, PROGRAMS, TIMEOUT, TerminalTest, io_count
 
 
 class Keys(TerminalTest):
@@ -39,10 +30,10 @@ class Keys(TerminalTest):
         it still waits to see whether more of a key sequence follows, as a
         quick typist's next key or one that a network delay bunched up with
         the Escape would come."""
-        before = bytes_read(pid)
+        before = io_count(pid, "rchar")
         self.keys("Escape")
         deadline = time.monotonic() + TIMEOUT
-        while bytes_read(pid) == before:
+        while io_count(pid, "rchar") == before:
             self.assertLess(time.monotonic(), deadline, "the Escape was never read")
             time.sleep(0.001)
         self.type(key)

@@ -7,16 +7,7 @@ import os
 import signal
 import unittest
 
-from harness import PROGRAMS, TerminalTest
-
-
-def written_bytes(pid):
-    """The bytes process `pid` has written so far."""
-    with open(f"/proc/{pid}/io") as io:
-        for line in io:
-            if line.startswith("wchar:"):
-                return int(line.split()[1])
-    raise AssertionError("no wchar line")
+from harness import PROGRAMS, TerminalTest, io_count
 
 
 class EndingSignals(TerminalTest):
@@ -66,7 +57,7 @@ class EndingSignals(TerminalTest):
         seen = []
 
         def settled():
-            seen.append(written_bytes(pid))
+            seen.append(io_count(pid, "wchar"))
             return seen[-1] > more_than and len(seen) > 2 and seen[-1] == seen[-3]
 
         self.wait_until(settled, "the writing to settle")
@@ -75,14 +66,14 @@ class EndingSignals(TerminalTest):
     def test_a_flood_of_resizes_costs_one_repaint(self):
         before = self.start_menu()
         pid = self.pid()
-        start = written_bytes(pid)
+        start = io_count(pid, "wchar")
         os.kill(pid, signal.SIGWINCH)
         one_repaint = self.settled_bytes(pid, start + 1000) - start
 
         self.keys("C-s")  # output stalls: the first repaint waits, the others queue
         for _ in range(2000):
             os.kill(pid, signal.SIGWINCH)
-        start = written_bytes(pid)
+        start = io_count(pid, "wchar")
         self.keys("C-q")
         self.wait_screen(before)
         self.keys("Escape")  # and it answers keys again
