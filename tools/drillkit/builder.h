@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/layout.h"
 #include "state/state.h"
-#include "screen/geometry.h"
 #include "tools/drillkit/content_name.h"
 #include "tools/drillkit/diagnostics.h"
 #include "tools/drillkit/source.h"
@@ -20,11 +20,11 @@ namespace drillkit {
 
 // Rows each text may take on the screen, and the pages of a message: the
 // programs' own figures.
-inline constexpr std::size_t kStemRows = drill::geometry::kStemRows;
-inline constexpr std::size_t kChoiceRows = drill::geometry::kChoiceRows;
-inline constexpr std::size_t kBlockRows = drill::geometry::kBlockRows;  // hint and explanations
-inline constexpr std::size_t kBlockRowsClearOfStatus = drill::geometry::kBlockRowsClearOfStatus;
-inline constexpr std::size_t kMessageLineRows = drill::geometry::kMessageLineRows;
+inline constexpr std::size_t kStemRows = drill::layout::kStemRows;
+inline constexpr std::size_t kChoiceRows = drill::layout::kChoiceRows;
+inline constexpr std::size_t kBlockRows = drill::layout::kBlockRows;  // hint and explanations
+inline constexpr std::size_t kBlockRowsClearOfStatus = drill::layout::kBlockRowsClearOfStatus;
+inline constexpr std::size_t kMessageLineRows = drill::layout::kMessageLineRows;
 inline constexpr std::size_t kPageLines = drill::kPageLines;
 inline constexpr std::size_t kMaxPages = drill::kPages;
 

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/geometry.h"
+#include "screen/layout.h"
 
 namespace drillkit {
 
-inline constexpr std::size_t kSliceWidth = drill::geometry::kSliceWidth;
+inline constexpr std::size_t kSliceWidth = drill::layout::kSliceWidth;
 
 struct Wrapped {
   // The rows, each at most kSliceWidth characters, without padding. An empty
