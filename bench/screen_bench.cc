@@ -17,7 +17,7 @@
 #include "screen/frame.h"
 #include "screen/text_render.h"
 #include "state/state.h"
-#include "tests/support/memory_backend.h"
+#include "console/memory/memory_backend.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "driver/group_run.h"
 #include "driver/startup.h"
 #include "state/state.h"
-#include "tests/support/memory_backend.h"
+#include "console/memory/memory_backend.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "content/question_file.h"
 #include "content/tables.h"
 #include "state/state.h"
-#include "tests/support/memory_backend.h"
+#include "console/memory/memory_backend.h"
 
 namespace {
 

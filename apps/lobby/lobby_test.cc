@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "tests/support/memory_backend.h"
+#include "console/memory/memory_backend.h"
 
 namespace lobby {
 namespace {

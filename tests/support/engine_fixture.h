@@ -14,7 +14,7 @@
 #include "console/console.h"
 #include "content/edition.h"
 #include "state/state.h"
-#include "tests/support/memory_backend.h"
+#include "console/memory/memory_backend.h"
 
 namespace drill::testing {
 

@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "console/glyphs.h"
-#include "tests/support/memory_backend.h"
+#include "console/memory/memory_backend.h"
 #include "driver/startup.h"
 #include "state/state.h"
 
