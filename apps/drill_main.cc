@@ -3,7 +3,7 @@
 #include "apps/terminal_options.h"
 #include "console/console.h"
 #include "console/terminal/terminal_backend.h"
-#include "content/edition.h"
+#include "content/edition_list.h"
 #include "driver/startup.h"
 #include "state/state.h"
 

@@ -9,7 +9,7 @@
 
 #include "console/console.h"
 #include "console/terminal/screen_diff.h"
-#include "content/edition.h"
+#include "content/edition_list.h"
 #include "content/question_file.h"
 #include "content/tables.h"
 #include "driver/startup.h"

@@ -4,8 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh play
-# One drill program per line of content/editions.def.
-mapfile -t programs < <(sed -n 's/^DRILL_EDITION(\([a-z0-9_]*\)).*/\U\1/p' content/editions.def)
-scripts/build.sh "${programs[@]}" LOBBY courseware
+scripts/build.sh drill_programs courseware
 cd "${BUILD_DIR:-build}/courseware"
 exec ../bin/LOBBY

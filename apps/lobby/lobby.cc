@@ -1,10 +1,11 @@
 #include "apps/lobby/lobby.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
 #include "console/keys.h"
-#include "content/edition.h"
+#include "content/edition_list.h"
 #include "input/quit.h"
 
 namespace lobby {
@@ -25,8 +26,10 @@ const std::vector<Section>& sections() {
   static const std::vector<Section> list = [] {
     std::vector<Section> all;
     for (const drill::Edition* edition : drill::editions()) {
-      all.push_back({edition->firstSection[0], edition->sectionNames[0], edition});
-      all.push_back({edition->secondMenu[0], edition->sectionNames[1], edition});
+      for (int section = 0; section < 2; ++section) {
+        all.push_back({edition->sectionLetter(section),
+                       edition->sectionNames[static_cast<std::size_t>(section)], edition});
+      }
     }
     return all;
   }();
@@ -96,7 +99,7 @@ bool confirmLeave(console::Console& con) {
 // Ends the program when the drill would not find all of the section's files.
 void checkFolder(console::Console& con, const Section& section, const Folder& folder) {
   std::string missing;
-  for (const std::string& name : sectionFiles(section.letter)) {
+  for (const std::string& name : section.edition->sectionFiles(section.letter)) {
     if (!folder.holds(name)) missing += (missing.empty() ? "" : ", ") + name;
   }
   if (missing.empty()) return;
@@ -121,20 +124,23 @@ void checkFolder(console::Console& con, const Section& section, const Folder& fo
 
 }  // namespace
 
-std::vector<std::string> sectionFiles(char letter) {
-  const Section* section = findSection(letter);
-  if (!section) return {};
-  const drill::Edition& edition = *section->edition;
-  std::string letterText(1, letter);
-  const drill::MenuInfo& menu = edition.menus[letterText == edition.secondMenu ? 1 : 0];
-  std::vector<std::string> files;
-  for (int item = 1; item <= menu.items; ++item) {
-    files.push_back(edition.questionFileName(menu.groupBase + item));
+std::string helpText() {
+  std::string text =
+      "usage: LOBBY [--help | --version]\n\n"
+      "The menu of the verbal drills: choose a section and LOBBY starts the drill\n"
+      "that serves it, which comes back to this menu when you quit:\n";
+  std::size_t width = 0;
+  for (const Section& section : sections()) width = std::max(width, section.label.size());
+  for (const Section& section : sections()) {
+    text += std::string("  ") + section.letter + "  " + std::string(section.label) +
+            std::string(width - section.label.size() + 2, ' ') +
+            std::string(section.edition->program) + "\n";
   }
-  if (int message = edition.messageFor(letterText)) {
-    files.push_back(edition.messageFileName(message));
-  }
-  return files;
+  return text +
+         "LOBBY and the drills work in the current folder: it must hold the content\n"
+         "files, and LOBBY leaves the chosen section in the file SWITCH there.\n\n"
+         "Most people start the drills with `drill`, which runs LOBBY in a folder of\n"
+         "their own linked to the installed content files. See drill(1).\n";
 }
 
 void runLobby(console::Console& con, const Folder& folder, const SwitchWriter& writeSwitch) {

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "console/memory/memory_backend.h"
+#include "content/edition_list.h"
+#include "screen/layout.h"
 
 namespace lobby {
 namespace {
@@ -56,6 +58,27 @@ TEST_F(LobbyTest, MenuLooksLikeTheDrills) {
   EXPECT_EQ(row(12).substr(24, 22), "[Esc] Leave the drills");
   EXPECT_EQ(screen.at(4, 25), (console::Cell{'[', 6, 0}));
   EXPECT_FALSE(screen.cursorVisible);
+}
+
+// Every edition's two sections and the Escape item stand above the rule the
+// leave question draws, whatever the list of editions holds; an item pushed
+// past the screen is not drawn at all.
+TEST_F(LobbyTest, MenuOfEveryEditionFitsAboveTheRule) {
+  run();
+  std::string letters;
+  int escapeRow = 0;
+  for (int r = 1; r <= 24; ++r) {
+    std::string text = row(r);
+    if (text.substr(24, 22) == "[Esc] Leave the drills") escapeRow = r;
+    if (text.size() > 26 && text[24] == '[' && text[26] == ']') letters += text[25];
+  }
+  std::string expected;
+  for (const drill::Edition* edition : drill::editions()) {
+    expected += std::string(1, edition->sectionLetter(0)) + edition->sectionLetter(1);
+  }
+  EXPECT_EQ(letters.substr(0, expected.size()), expected);
+  ASSERT_NE(escapeRow, 0) << "the Escape item is off the screen";
+  EXPECT_LT(escapeRow, drill::layout::kRuleRow);
 }
 
 TEST_F(LobbyTest, ChoiceWritesTheLetterAndStartsItsDrill) {
@@ -108,19 +131,6 @@ TEST_F(LobbyTest, UnwritableSwitchIsReported) {
   run();
   EXPECT_EQ(backend_.failure, "LOBBY: SWITCH: cannot write: Permission denied");
   EXPECT_FALSE(backend_.started);
-}
-
-TEST(SectionFilesTest, AreTheFilesItsDrillOpens) {
-  using Files = std::vector<std::string>;
-  EXPECT_EQ(sectionFiles('A'), (Files{"VRB2A1", "VRB2A2", "VRB2A3", "VRB2A4", "VRB2A5", "VRB2A6",
-                                      "VRB2A7", "VRB2A8", "VRB2A9", "MESS2A6"}));
-  EXPECT_EQ(sectionFiles('B'), (Files{"VRB2A10", "VRB2A11", "VRB2A12", "VRB2A13", "VRB2A14",
-                                      "VRB2A15", "VRB2A16", "VRB2A17", "VRB2A18", "MESS2A5"}));
-  EXPECT_EQ(sectionFiles('C'),
-            (Files{"SK2B1", "SK2B2", "SK2B3", "SK2B4", "SK2B5", "SK2B6", "SK2B7", "MESS2B10"}));
-  EXPECT_EQ(sectionFiles('D'),
-            (Files{"SK2B10", "SK2B11", "SK2B12", "SK2B13", "SK2B14", "SK2B15", "MESS2B7"}));
-  EXPECT_TRUE(sectionFiles('E').empty());
 }
 
 TEST_F(LobbyTest, SectionWithMissingFilesIsNotStarted) {

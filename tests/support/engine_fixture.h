@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "content/edition.h"
+#include "content/edition_list.h"
 #include "state/state.h"
 #include "console/memory/memory_backend.h"
 

@@ -8,7 +8,7 @@ import shutil
 import subprocess
 import unittest
 
-from harness import CONTENT_NAME, COURSEWARE, PROGRAMS, TerminalTest
+from harness import COURSEWARE, PROGRAMS, TerminalTest, is_content_file
 
 LAUNCHER = os.environ.get("LAUNCHER", "")
 DRILLKIT = os.environ.get("DRILLKIT", "")
@@ -17,7 +17,7 @@ HOW_TO_START = "run drill, or LOBBY in a folder of content files"
 
 
 def content_names():
-    return sorted(name for name in os.listdir(COURSEWARE) if CONTENT_NAME.match(name))
+    return sorted(name for name in os.listdir(COURSEWARE) if is_content_file(name))
 
 
 def run(command, env=None):
