@@ -55,7 +55,8 @@ TEST_F(LobbyTest, MenuLooksLikeTheDrills) {
   EXPECT_EQ(row(6).substr(24, 25), "[B]   Sentence Completion");
   EXPECT_EQ(row(8).substr(24, 13), "[C]   Analogy");
   EXPECT_EQ(row(10).substr(24, 27), "[D]   Reading Comprehension");
-  EXPECT_EQ(row(12).substr(24, 22), "[Esc] Leave the drills");
+  int escapeRow = 4 + 4 * static_cast<int>(drill::editions().size());  // after every section
+  EXPECT_EQ(row(escapeRow).substr(24, 22), "[Esc] Leave the drills");
   EXPECT_EQ(screen.at(4, 25), (console::Cell{'[', 6, 0}));
   EXPECT_FALSE(screen.cursorVisible);
 }
@@ -101,7 +102,9 @@ TEST_F(LobbyTest, ChoiceWritesTheLetterAndStartsItsDrill) {
 }
 
 TEST_F(LobbyTest, OtherKeysClick) {
-  backend_.press({"E", "1", "Enter", "Left", "Space"});
+  char unused = 'A';  // the first letter no section has
+  while (drill::findSectionEdition(unused)) ++unused;
+  backend_.press({std::string(1, unused), "1", "Enter", "Left", "Space"});
   run();
   EXPECT_EQ(backend_.tones.size(), 5u);
   EXPECT_EQ(backend_.tones[0], (MemoryBackend::Tone{100, 0.2}));

@@ -18,7 +18,8 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 TEST(Keys, TheExportHasOneLineAGroupWithItsKeyCutToItsCount) {
-  std::vector<std::string> rows = lines(keysTsv(drill::editions()));
+  const drill::Edition* both[] = {&drill::drillaEdition(), &drill::drillbEdition()};
+  std::vector<std::string> rows = lines(keysTsv(both));
   ASSERT_EQ(rows.size(), 1u + 18 + 13);
   EXPECT_EQ(rows[0],
             "program\tsection\tsection_name\ttitle\tmessage\tfile\tgroup\tletter\tname\tcount\t"
