@@ -108,7 +108,7 @@ TEST(Edition, SectionFilesAreTheFilesItsDrillOpens) {
     ASSERT_NE(edition, nullptr) << c.letter;
     EXPECT_EQ(edition->sectionFiles(c.letter), c.files) << c.letter;
   }
-  EXPECT_EQ(findSectionEdition('E'), nullptr);
+  EXPECT_EQ(findSectionEdition('?'), nullptr);
   EXPECT_TRUE(drillaEdition().sectionFiles('C').empty());
   EXPECT_EQ(drillbEdition().contentFiles().size(), 15u);  // 13 groups, 2 messages
 
