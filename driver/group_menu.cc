@@ -40,7 +40,7 @@ void showGroupMenu() {
     int code = static_cast<unsigned char>(state.waitKey[0]);
     if (code >= 'a' && code < 'a' + menu.items) code -= 32;
     if (code < 'A' || code >= 'A' + menu.items) {
-      click();
+      con().click();
       continue;
     }
     state.groupNumber = code - 64 + menu.groupBase;

@@ -64,7 +64,7 @@ void awaitKey() {
         (key == "A" || key == "B" || key == "C" || key == "D" || key == "E" || key == "P")) {
       return;
     }
-    click();
+    con().click();
   }
 }
 

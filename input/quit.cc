@@ -9,10 +9,6 @@
 
 namespace drill {
 
-void click() {
-  con().tone(kClickHz, kClickTicks);
-}
-
 void confirmQuitToMenu() {
   drawRule();
   con().locate(layout::kPromptRow, 1);
@@ -29,7 +25,7 @@ void confirmQuitToMenu() {
       con().startProgram("LOBBY");
     }
     if (answer == console::keys::Answer::no) return;
-    click();
+    con().click();
   }
 }
 

@@ -60,7 +60,7 @@ Outcome offerRetry() {
         state.retryDeclined = 1;
         return Outcome::questionDone;
       }
-      click();
+      con().click();
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "screen/frame.h"
 
+#include "console/console.h"
 #include "screen/colours.h"
 #include "screen/layout.h"
 #include "state/state.h"
@@ -47,16 +48,23 @@ void drawQuestionLabel() {
   con().print("QUESTION" + console::numberText(state.questionNumber) + " ", true);
 }
 
+void drawRule(console::Console& con) {
+  setHighlightPair(con);
+  con.locate(L::kRuleRow, 1);
+  con.print(std::string(L::kScreenColumns, kRuleChar), true);
+}
 void drawRule() {
-  setHighlightPair();
-  con().locate(L::kRuleRow, 1);
-  con().print(std::string(L::kScreenColumns, kRuleChar), true);
+  drawRule(con());
 }
 
+void clearBottomRows(console::Console& con) {
+  const std::string blankRow(L::kScreenColumns, ' ');
+  con.locate(L::kRuleRow, 1);
+  con.print(blankRow, true);
+  con.print(blankRow, false);
+}
 void clearBottomRows() {
-  con().locate(L::kRuleRow, 1);
-  con().print(state.blank80, true);
-  con().print(state.blank80, false);
+  clearBottomRows(con());
 }
 
 void drawNavigationLine() {
@@ -75,15 +83,21 @@ void drawNavigationLine() {
   setNormalPair();
 }
 
+void showWaitMessage(console::Console& con) {
+  con.clearScreen();
+  con.locate(L::kMiddleRow, L::kWaitColumn);
+  con.hideCursor();
+  con.print("One moment, please ... ...", true);
+}
 void showWaitMessage() {
-  con().clearScreen();
-  con().locate(L::kMiddleRow, L::kWaitColumn);
-  con().hideCursor();
-  con().print("One moment, please ... ...", true);
+  showWaitMessage(con());
 }
 
+void printLetterField(console::Console& con, const std::string& letter) {
+  printInBarPair(con, " " + letter + " ");
+}
 void printLetterField(const std::string& letter) {
-  printInBarPair(" " + letter + " ");
+  printLetterField(con(), letter);
 }
 
 }  // namespace drill

@@ -6,14 +6,14 @@
 
 #include "console/keys.h"
 #include "content/edition_list.h"
-#include "input/quit.h"
+#include "screen/colours.h"
+#include "screen/frame.h"
+#include "screen/layout.h"
 
 namespace lobby {
 namespace {
 
-constexpr int kBrown = 6;
-constexpr int kBlack = 0;
-constexpr int kLightCyan = 11;
+namespace L = drill::layout;
 
 struct Section {
   char letter;
@@ -43,56 +43,33 @@ const Section* findSection(char letter) {
   return nullptr;
 }
 
-constexpr int kFirstItemRow = 4;
-constexpr int kItemColumn = 25;
-
-void normal(console::Console& con) {
-  con.setColours(kBrown, kBlack);
-}
-
+// The menu, drawn as the drills draw their group menus.
 void drawMenu(console::Console& con) {
-  normal(con);
+  drill::setNormalPair(con);
   con.clearScreen();
   con.hideCursor();
-  con.locate(1, 20);
-  con.setColours(kBlack, kLightCyan);
-  con.print(" Verbal Skill Building: Main Menu ", false);
-  normal(con);
-  int row = kFirstItemRow;
+  con.locate(L::kTitleRow, L::kMenuTitleColumn);
+  drill::printInBarPair(con, " Verbal Skill Building: Main Menu ");
+  int row = L::kMenuFirstRow;
   for (const Section& section : sections()) {
-    con.locate(row, kItemColumn);
+    con.locate(row, L::kMenuColumn);
     con.print(std::string("[") + section.letter + "]   " + std::string(section.label), true);
     row += 2;
   }
-  con.locate(row, kItemColumn);
+  con.locate(row, L::kMenuColumn);
   con.print("[Esc] Leave the drills", true);
-}
-
-void clearBottomRows(console::Console& con) {
-  normal(con);
-  con.locate(23, 1);
-  con.print(std::string(80, ' '), true);
-  con.print(std::string(80, ' '), false);
-}
-
-void click(console::Console& con) {
-  con.tone(drill::kClickHz, drill::kClickTicks);
 }
 
 // Asks whether to leave; true for Y (either case), false for N or Enter.
 bool confirmLeave(console::Console& con) {
-  con.setColours(kLightCyan, kBlack);
-  con.locate(23, 1);
-  con.print(std::string(80, '\xc4'), true);
-  con.locate(24, 16);
+  drill::drawRule(con);
+  con.locate(L::kPromptRow, L::kPromptColumn);
   con.print("Leave the drills [Y/N]? ", false);
-  con.setColours(kBlack, kLightCyan);
-  con.print(" N ", false);
-  normal(con);
+  drill::printLetterField(con, "N");
   for (;;) {
     console::keys::Answer answer = console::keys::yesNo(con.readKey());
     if (answer != console::keys::Answer::neither) return answer == console::keys::Answer::yes;
-    click(con);
+    con.click();
   }
 }
 
@@ -115,10 +92,8 @@ void checkFolder(console::Console& con, const Section& section, const Folder& fo
   if (!writeSwitch(std::string(1, section.letter) + "\r\n", error)) {
     con.fail("SWITCH", "cannot write: " + error);
   }
-  normal(con);
-  con.clearScreen();
-  con.locate(12, 20);
-  con.print("One moment, please ... ...", true);
+  drill::setNormalPair(con);
+  drill::showWaitMessage(con);
   con.startProgram(std::string(section.edition->program));
 }
 
@@ -149,14 +124,15 @@ void runLobby(console::Console& con, const Folder& folder, const SwitchWriter& w
     std::string key = con.readKey();
     if (key == "\x1b") {
       if (confirmLeave(con)) break;
-      clearBottomRows(con);
+      drill::setNormalPair(con);
+      drill::clearBottomRows(con);
       continue;
     }
     char letter = key.size() == 1 ? key[0] : '\0';
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
     const Section* chosen = findSection(letter);
     if (!chosen) {
-      click(con);
+      con.click();
       continue;
     }
     start(con, *chosen, folder, writeSwitch);
