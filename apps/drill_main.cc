@@ -5,13 +5,11 @@
 #include "console/terminal/terminal_backend.h"
 #include "content/edition_list.h"
 #include "driver/startup.h"
-#include "state/state.h"
 
 int main() {
   const drill::Edition& edition = *drill::findEdition(DRILL_PROGRAM);
   auto backend =
       console::terminal::makeTerminalBackend(std::string(edition.program), drill::kTerminalOptions);
   console::Console console(*backend, std::string(edition.program));
-  drill::install(edition, console);
-  drill::runDrill();
+  drill::runDrill(edition, console);
 }

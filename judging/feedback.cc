@@ -20,7 +20,7 @@ Outcome showAnswerFeedback() {
   waitToContinue();
   drawQuestionHeader();
   drawQuestionLabel();
-  drawQuestionField(1, L::kStemBaseRow);
+  drawQuestionField(1, L::kStemBaseRow, Align::bottom);
   bool right = state.givenAnswer[q] == state.correctAnswer[q];
   if (!right) explainWrongAnswer();
   if (right || state.attemptCount == 5) {
@@ -44,7 +44,7 @@ Outcome offerRetry() {
   con().locate(L::kHintRow, L::kTextColumn);
   con().print("HINT:", true);
   state.highlightAll = 1;
-  drawQuestionField(7, L::kHintRow);
+  drawQuestionField(7, L::kHintRow, Align::top);
   state.highlightAll = 0;
   for (;;) {
     drawRule();

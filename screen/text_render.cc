@@ -73,15 +73,16 @@ void drawBlockBottom(const std::string& text, int baseRow) {
   }
 }
 
-void drawQuestionField(int field, int baseRow) {
+void drawQuestionField(int field, int baseRow, Align align) {
   const std::string& text = currentText(field);
-  if (state.highlightAll == 1) {
+  if (align == Align::top) {
     drawBlockTop(text, baseRow);
-  } else {
-    state.highlightAll = 1;
-    drawBlockBottom(text, baseRow);
-    state.highlightAll = 0;
+    return;
   }
+  int highlightAll = state.highlightAll;
+  state.highlightAll = 1;
+  drawBlockBottom(text, baseRow);
+  state.highlightAll = highlightAll;
 }
 
 void drawExplanation(int baseRow) {
@@ -114,7 +115,7 @@ void drawPassLine() {
 }
 
 void drawQuestion() {
-  drawQuestionField(1, L::kStemBaseRow);
+  drawQuestionField(1, L::kStemBaseRow, Align::bottom);
   for (int field = 2; field <= 6; ++field) drawChoice(field);
   drawPassLine();
 }

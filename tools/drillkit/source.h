@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/drillkit/content_name.h"
 #include "tools/drillkit/diagnostics.h"
 
 namespace drillkit {
@@ -62,5 +63,13 @@ QuestionSourceFile parseQuestionSource(std::string_view bytes, const std::string
                                        Diagnostics& diags);
 MessageSourceFile parseMessageSource(std::string_view bytes, const std::string& file,
                                      Diagnostics& diags);
+
+// A source file read and parsed, with the content file it is for.
+struct ParsedSource {
+  std::string path;
+  ContentFile target;
+  QuestionSourceFile questions;  // of a question source
+  MessageSourceFile messages;    // of a message source
+};
 
 }  // namespace drillkit

@@ -15,6 +15,13 @@ namespace drillkit {
 
 inline constexpr std::size_t kSliceWidth = drill::layout::kSliceWidth;
 
+// Rows each text may take on the screen: the programs' own figures.
+inline constexpr std::size_t kStemRows = drill::layout::kStemRows;
+inline constexpr std::size_t kChoiceRows = drill::layout::kChoiceRows;
+inline constexpr std::size_t kBlockRows = drill::layout::kBlockRows;  // hint and explanations
+inline constexpr std::size_t kBlockRowsClearOfStatus = drill::layout::kBlockRowsClearOfStatus;
+inline constexpr std::size_t kMessageLineRows = drill::layout::kMessageLineRows;
+
 struct Wrapped {
   // The rows, each at most kSliceWidth characters, without padding. An empty
   // text has no rows.
