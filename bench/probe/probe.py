@@ -665,6 +665,16 @@ def report_ratios(r, drills, many_name):
             ratio(get(prog, "answer_wait.cpu_pct"), get(peer, "clock_wait.cpu_pct")),
             1.0,
         )
+        # CPU per wake-up, ours against the peer's: what one update costs,
+        # whatever the number of updates.
+        target(
+            f"{prog}.answer_wait.cpu_per_wakeup_vs_peer",
+            ratio(
+                ratio(get(prog, "answer_wait.cpu_pct"), get(prog, "answer_wait.wakeups_per_s")),
+                ratio(get(peer, "clock_wait.cpu_pct"), get(peer, "clock_wait.wakeups_per_s")),
+            ),
+            0.6,
+        )
         target(f"{prog}.nav_wait.bytes_vs_clock_limit", ratio(get(prog, "nav_wait.bytes_per_s"), 15), 1.3)
         target(f"{prog}.nav_wait.wakeups_per_s", get(prog, "nav_wait.wakeups_per_s"), 1.1)
         for wait in ("menu_wait", "quit_wait", "prompt_wait"):
