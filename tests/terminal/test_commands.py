@@ -8,7 +8,7 @@ import shutil
 import subprocess
 import unittest
 
-from harness import CONTENT_NAME, COURSEWARE, PROGRAMS, TerminalTest
+from harness import CONTENT_NAME, COURSEWARE, EDITIONS as DRILLS, PROGRAMS, TerminalTest
 
 LAUNCHER = os.environ.get("LAUNCHER", "")
 DRILLKIT = os.environ.get("DRILLKIT", "")
@@ -29,7 +29,7 @@ def run(command, env=None):
 
 class HelpAndVersion(unittest.TestCase):
     def commands(self):
-        commands = {"LOBBY": PROGRAMS["LOBBY"], "drill": LAUNCHER, "drillkit": DRILLKIT}
+        commands = {**PROGRAMS, "drill": LAUNCHER, "drillkit": DRILLKIT}
         missing = [name for name, path in commands.items() if not os.access(path, os.X_OK)]
         if missing:
             self.skipTest(f"commands not given: {missing}")
@@ -52,8 +52,8 @@ class HelpAndVersion(unittest.TestCase):
 
     def test_unknown_arguments_are_refused(self):
         for name, path in self.commands().items():
-            if name == "drillkit":
-                continue  # its commands have their own tests
+            if name == "drillkit" or name in DRILLS:
+                continue  # drillkit's commands have their own tests; the drills ignore arguments
             with self.subTest(name):
                 result = run([path, "--frobnicate"])
                 self.assertEqual(result.returncode, 2)
@@ -62,8 +62,17 @@ class HelpAndVersion(unittest.TestCase):
 
 
 class WrongPlace(TerminalTest):
+    def test_lobby_refuses_a_folder_with_no_complete_section(self):
+        self.start(PROGRAMS["LOBBY"])
+        self.assertEqual(self.exit_status(), 1)
+        self.assert_tty_restored()
+        self.assertEqual(
+            self.stderr(),
+            f"LOBBY: {os.path.realpath(self.work)}: holds the content files of no section of the "
+            f"drills. Start the drills with drill, or with LOBBY in a folder of content files.\n")
+
     def test_drill_started_by_hand_says_how_to_start(self):
-        for name, args in (("DRILLA", ()), ("DRILLB", ("--help",))):
+        for name, args in (("DRILLA", ()), ("DRILLB", ("--verbose",))):
             with self.subTest(name):
                 self.fresh_session()
                 self.start(PROGRAMS[name], args=args)
@@ -148,12 +157,13 @@ class Launcher(TerminalTest):
         self.install()
         other = os.path.join(self.work, "teacher")
         self.copy_courseware(other)
-        os.remove(os.path.join(other, "SK2B12"))
+        with open(os.path.join(other, "SK2B12"), "wb") as damaged:
+            damaged.write(b"only a stem\r\n")
         result = run([os.path.join(self.work, "prefix", "bin", "drill"), "--courseware", other],
                      env={"HOME": self.home})
         self.assertEqual(result.returncode, 1)
         self.assertIn(f"drill: {other} cannot be played", result.stderr)
-        self.assertIn(f"{os.path.realpath(other)}/SK2B12: error: missing", result.stderr)
+        self.assertIn(f"{os.path.realpath(other)}/SK2B12:", result.stderr)
 
         self.copy_courseware(other)
         before = {name: os.stat(os.path.join(other, name)).st_mtime_ns for name in os.listdir(other)}
@@ -172,6 +182,32 @@ class Launcher(TerminalTest):
         run([os.path.join(self.work, "prefix", "bin", "drill")], env={"HOME": self.home})
         self.assertEqual(self.links(folder),
                          {name: os.path.join(self.installed, name) for name in content_names()})
+
+    def test_partial_courseware_is_filled_in_from_the_installed_one(self):
+        self.install()
+        other = os.path.join(self.work, "teacher")
+        os.makedirs(other)
+        shutil.copy2(os.path.join(COURSEWARE, "VRB2A1"), other)
+        for stray in ("VRB2A1.txt", "SWITCH", "notes.md"):  # sources and the like are not played
+            with open(os.path.join(other, stray), "w") as file:
+                file.write("not content\n")
+        result = run([os.path.join(self.work, "prefix", "bin", "drill"), "--courseware", other],
+                     env={"HOME": self.home})
+        self.assertEqual(result.returncode, 1)  # LOBBY: not a terminal, after the links are made
+        total = len(content_names())
+        self.assertEqual(result.stdout, f"drill: 1 content files from {other}, {total - 1} from "
+                                        "the installed courseware\n")
+        folder = os.path.join(self.home, ".local", "state", "drill")
+        expected = {name: os.path.join(self.installed, name) for name in content_names()}
+        expected["VRB2A1"] = os.path.join(os.path.realpath(other), "VRB2A1")
+        self.assertEqual(self.links(folder), expected)
+
+        # Without an installed courseware to fill in from, the folder is played
+        # as it is, and LOBBY refuses it when no section is complete.
+        shutil.rmtree(self.installed)
+        self.start_launcher("--courseware", other)
+        self.assertEqual(self.exit_status(), 1)
+        self.assertIn("holds the content files of no section of the drills", self.stderr())
 
     def test_no_place_for_the_folder_is_one_line(self):
         drill = self.install()

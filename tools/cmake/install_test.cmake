@@ -77,13 +77,20 @@ file(WRITE ${home}/.local/state/drill/SWITCH "A\r\n")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_STATE_HOME --unset=XDG_DATA_HOME HOME=${home}
           ${CMAKE_COMMAND} -DMANIFEST=${BUILD_DIR}/install_manifest_drill.txt
+          -DFOLDERS=${BUILD_DIR}/install_folders_drill.txt
           -P ${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake
   RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "uninstall failed (${rc})")
 endif()
-file(GLOB_RECURSE left LIST_DIRECTORIES true ${prefix}/* ${home}/*)
-list(FILTER left EXCLUDE REGEX "/(bin|share|share/man|share/man/man1|share/doc|\\.local|\\.local/state)$")
+# The prefix was the install's own, so nothing of it is left, not even its
+# folders; the per-user folder is gone from the home.
+if(EXISTS ${prefix})
+  file(GLOB_RECURSE left LIST_DIRECTORIES true ${prefix}/*)
+  message(FATAL_ERROR "left after uninstalling: ${prefix} ${left}")
+endif()
+file(GLOB_RECURSE left LIST_DIRECTORIES true ${home}/*)
+list(FILTER left EXCLUDE REGEX "/(\\.local|\\.local/state)$")
 if(left)
   message(FATAL_ERROR "left after uninstalling: ${left}")
 endif()
