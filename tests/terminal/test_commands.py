@@ -232,5 +232,64 @@ class Launcher(TerminalTest):
                 self.assertEqual((result.returncode, result.stdout, result.stderr), (1, "", line + "\n"))
 
 
+class TeachersPath(TerminalTest):
+    """A teacher's path from an installed copy alone: copy the sources, edit one
+    group, build it, check it, and play that group's file beside the installed
+    courseware."""
+
+    def setUp(self):
+        super().setUp()
+        self.build_dir = os.environ.get("BUILD_DIR", "")
+        if not (self.build_dir and os.environ.get("CMAKE")):
+            self.skipTest("no build folder to install")
+
+    def test_copy_edit_build_check_play(self):
+        prefix = os.path.join(self.work, "prefix")
+        installed = subprocess.run(
+            [os.environ["CMAKE"], "--install", self.build_dir, "--prefix", prefix,
+             "--component", "drill"], capture_output=True, text=True, timeout=60)
+        self.assertEqual(installed.returncode, 0, installed.stdout + installed.stderr)
+        drillkit = os.path.join(prefix, "bin", "drillkit")
+        mine = os.path.join(self.work, "mine")
+
+        copied = run([drillkit, "init", mine])
+        self.assertEqual(copied.returncode, 0, copied.stderr)
+        sources = os.path.join(prefix, "share", "drill", "sources")
+        self.assertRegex(copied.stdout, rf"^drillkit: copied \d+ sources \(drilla/ \d+, drillb/ \d+\) "
+                                        rf"from {re.escape(sources)} into {re.escape(mine)}\n")
+
+        group = os.path.join(mine, "drilla", "VRB2A3.txt")
+        with open(group, encoding="utf-8") as f:
+            text = f.read()
+        text = re.sub(r"^stem: .*(\n[ \t]+.*)*", "stem: QUIDNUNC", text, count=1, flags=re.M)
+        with open(group, "w", encoding="utf-8") as f:
+            f.write(text)
+        built = os.path.join(mine, "built")
+        result = run([drillkit, "build", "-o", built, group])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(os.listdir(built), ["VRB2A3"])
+        result = run([drillkit, "check", "--partial", built])
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+        home = os.path.join(self.work, "home")
+        os.makedirs(home)
+        self.start(os.path.join(prefix, "bin", "drill"), args=("--courseware", built),
+                   prelude=f"export HOME={home}\nunset XDG_STATE_HOME XDG_DATA_HOME")
+        self.wait_text(1, 20, MENU_BAR)
+        self.type("a")  # Vocabulary
+        self.wait_until(lambda: "[C]" in "".join(self.screen()), "the group menu")
+        self.type("c")  # group C: VRB2A3
+        for _ in range(6):  # the directions pages, then question 1
+            seen = []
+            self.wait_until(lambda: seen.append(self.screen()) or "QUIDNUNC" in "".join(seen[-1])
+                            or "Hit any key" in seen[-1][23], "a directions page or question 1")
+            if "QUIDNUNC" in "".join(seen[-1]):
+                break
+            self.type(" ")
+            self.wait_until(lambda: self.screen() != seen[-1], "the next screen")
+        else:
+            self.fail("question 1 of the edited group never showed")
+
+
 if __name__ == "__main__":
     unittest.main()

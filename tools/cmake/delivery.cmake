@@ -60,6 +60,8 @@ endfunction()
 
 file(RELATIVE_PATH DRILL_DOCDIR_FROM_BINDIR
   /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_DOCDIR})
+file(RELATIVE_PATH DRILL_SOURCES_FROM_BINDIR
+  /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_DATADIR}/drill/sources)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in
   ${CMAKE_BINARY_DIR}/generated/drill/version.h @ONLY)
 add_library(drill_version INTERFACE)

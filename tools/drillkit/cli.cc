@@ -7,6 +7,7 @@
 #include "tools/drillkit/builder.h"
 #include "tools/drillkit/checker.h"
 #include "tools/drillkit/file_io.h"
+#include "tools/drillkit/init.h"
 #include "tools/drillkit/preview.h"
 
 namespace drillkit {
@@ -26,6 +27,7 @@ constexpr const char* kHelp =
     R"(usage: drillkit build [-o OUTDIR] [--werror] SOURCE...
        drillkit check [--program @ALL@] [--partial] [DIR]
        drillkit preview FILE [QUESTION | --all] [--answer LETTER]
+       drillkit init DIR
 
 Builds and checks the content files of the drill programs.
 
@@ -52,6 +54,9 @@ preview Prints, as 80 x 25 text, the screens the program draws for question
           --answer LETTER  also the report of that answer and the feedback
                            after it (explanation and hint, or the correct
                            answer's explanation)
+
+init    Copies the installed courseware sources (one folder per program, and
+        FORMAT.md) into DIR, a new or empty folder, ready to edit and build.
 
 Diagnostics are printed as FILE:LINE:COL: error: ... or warning: ...
 Exit status: 0 no errors (warnings allowed), 1 errors, 2 bad usage.
@@ -251,7 +256,7 @@ int preview(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 }  // namespace
 
 int runDrillkit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) return usage(err, "no command given (build, check or preview)");
+  if (args.empty()) return usage(err, "no command given (build, check, preview or init)");
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (isHelp(args[0])) {
     printHelp(out);
@@ -264,6 +269,10 @@ int runDrillkit(const std::vector<std::string>& args, std::ostream& out, std::os
   if (args[0] == "build") return build(rest, out, err);
   if (args[0] == "check") return check(rest, out, err);
   if (args[0] == "preview") return preview(rest, out, err);
+  if (args[0] == "init") {
+    if (rest.size() != 1 || rest[0].starts_with("-")) return usage(err, "init takes one folder");
+    return initCourseware(installedSources(), rest[0], out, err);
+  }
   return usage(err, "unknown command '" + args[0] + "'");
 }
 
