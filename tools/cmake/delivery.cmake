@@ -75,7 +75,9 @@ install(PROGRAMS ${DRILL_LAUNCHER} DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${CMAKE_SOURCE_DIR}/docs/man/drill.1 ${CMAKE_SOURCE_DIR}/docs/man/drillkit.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/docs/authoring.md ${CMAKE_SOURCE_DIR}/courseware/FORMAT.md
+# The installed guide speaks to teachers; docs/authoring.md, for the project's
+# maintainers, stays in the repository.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/teaching.md ${CMAKE_SOURCE_DIR}/courseware/FORMAT.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # `cmake --build build --target uninstall` removes what `cmake --install build`

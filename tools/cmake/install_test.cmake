@@ -34,7 +34,7 @@ foreach(file ${programs} drillkit drill)
     message(FATAL_ERROR "not installed: bin/${file}")
   endif()
 endforeach()
-foreach(file share/man/man1/drill.1 share/man/man1/drillkit.1 share/doc/drill/authoring.md
+foreach(file share/man/man1/drill.1 share/man/man1/drillkit.1 share/doc/drill/teaching.md
              share/doc/drill/FORMAT.md)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")

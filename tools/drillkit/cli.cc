@@ -35,7 +35,7 @@ build   Turns each courseware source (courseware/FORMAT.md) into the content
         file of the same base name in OUTDIR (default: the current folder):
         courseware/drilla/VRB2A1.txt becomes OUTDIR/VRB2A1. A source with
         errors writes nothing.
-        Warns of answer cues a test-wise student could use (docs/authoring.md);
+        Warns of answer cues a test-wise student could use (teaching.md);
         stem words are compared across all the sources given.
           -o OUTDIR        where the content files go (created if needed)
           --werror         warnings are errors: a source with any writes nothing
@@ -71,7 +71,7 @@ std::string documentsText() {
   std::filesystem::path docs = (exe.parent_path() / drill::kDocDirFromBinDir).lexically_normal();
   bool installed = !error && std::filesystem::is_directory(docs, error);
   std::string folder = installed ? docs.string() : "share/doc/drill of the installation";
-  return "\nSee drillkit(1). The authoring guide, authoring.md, and the source format,\n"
+  return "\nSee drillkit(1). The guide for teachers, teaching.md, and the source format,\n"
          "FORMAT.md, are in " +
          folder + ".\n";
 }
