@@ -86,9 +86,13 @@ bool confirmLeave(console::Console& con) {
   con.setColours(kBlack, kLightCyan);
   con.print(" N ", false);
   normal(con);
+  con.showCursor();
   for (;;) {
     console::keys::Answer answer = console::keys::yesNo(con.readKey());
-    if (answer != console::keys::Answer::neither) return answer == console::keys::Answer::yes;
+    if (answer != console::keys::Answer::neither) {
+      con.hideCursor();
+      return answer == console::keys::Answer::yes;
+    }
     click(con);
   }
 }

@@ -90,10 +90,12 @@ TEST_F(LobbyTest, EscapeAsksBeforeLeaving) {
   backend_.press({"Escape"}).then([this] {
     EXPECT_EQ(row(23), std::string(80, '\xc4'));
     EXPECT_EQ(row(24).substr(15, 27), "Leave the drills [Y/N]?  N ");
+    EXPECT_TRUE(con_.screen().cursorVisible);  // shown where Y or N is typed
   });
   backend_.press({"Escape", "n"}).then([this] {
     EXPECT_EQ(row(23), std::string(80, ' '));
     EXPECT_EQ(row(24), std::string(80, ' '));
+    EXPECT_FALSE(con_.screen().cursorVisible);
   });
   backend_.press({"Escape", "Enter", "Escape", "y"});
   run();
