@@ -93,6 +93,11 @@ void printHelp(std::ostream& out) {
   out << help() << documentsText();
 }
 
+// "file" or "files", as `count` asks.
+std::string plural(int count, const std::string& word) {
+  return count == 1 ? word : word + "s";
+}
+
 bool isHelp(const std::string& arg) {
   return arg == "--help" || arg == "-h";
 }
@@ -122,9 +127,14 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   }
   if (sources.empty()) return usage(err, "build needs at least one source");
   Diagnostics diags;
-  buildFiles(sources, outDir, options, diags);
+  BuildSummary summary;
+  buildFiles(sources, outDir, options, diags, &summary);
   diags.print(err);
-  return diags.errorCount() > 0 ? 1 : 0;
+  if (diags.errorCount() > 0) return 1;
+  out << "drillkit: built " << summary.files << " content " << plural(summary.files, "file") << " ("
+      << summary.questions << " " << plural(summary.questions, "question") << ") into " << outDir
+      << ", " << diags.warningCount() << " " << plural(diags.warningCount(), "warning") << "\n";
+  return 0;
 }
 
 int check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -156,9 +166,15 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   }
   if (dirs.size() > 1) return usage(err, "check takes one folder");
   Diagnostics diags;
-  checkDirectory(dirs.empty() ? "." : dirs[0], options, diags);
+  CheckSummary summary;
+  std::string dir = dirs.empty() ? "." : dirs[0];
+  checkDirectory(dir, options, diags, &summary);
   diags.print(err);
-  return diags.errorCount() > 0 ? 1 : 0;
+  if (diags.errorCount() > 0) return 1;
+  out << "drillkit: checked " << summary.files << " content " << plural(summary.files, "file")
+      << " (" << summary.questions << " " << plural(summary.questions, "question") << ") in " << dir
+      << ", " << diags.warningCount() << " " << plural(diags.warningCount(), "warning") << "\n";
+  return 0;
 }
 
 // `path`'s content file: read as it is, or built from the source it is.
