@@ -200,7 +200,9 @@ std::optional<ParsedSource> readSource(const std::string& sourcePath, Diagnostic
     diags.error(sourcePath, 0, 0, "cannot read the source: " + error);
     return std::nullopt;
   }
-  ParsedSource parsed{sourcePath, *target, {}, {}};
+  ParsedSource parsed{sourcePath, *target, {}, {}, {}};
+  std::error_code ec;
+  parsed.modified = std::filesystem::last_write_time(sourcePath, ec);
   if (!parseSource(bytes, parsed, diags)) return std::nullopt;
   return parsed;
 }

@@ -5,6 +5,7 @@
 // disagrees with their built-in tables, is refused.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ struct ParsedSource {
   ContentFile target;
   QuestionSourceFile questions;  // of a question source
   MessageSourceFile messages;    // of a message source
+  // When the source file was last written: of two sources that clash, the
+  // one an author has just edited is the one a warning points at.
+  std::filesystem::file_time_type modified{};
 };
 
 // Reads and parses the source file `sourcePath`, whose base name names its
