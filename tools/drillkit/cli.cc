@@ -8,6 +8,7 @@
 #include "tools/drillkit/checker.h"
 #include "tools/drillkit/file_io.h"
 #include "tools/drillkit/preview.h"
+#include "tools/drillkit/sheet.h"
 
 namespace drillkit {
 namespace {
@@ -26,6 +27,7 @@ constexpr const char* kHelp =
     R"(usage: drillkit build [-o OUTDIR] [--werror] SOURCE...
        drillkit check [--program @ALL@] [--partial] [DIR]
        drillkit preview FILE [QUESTION | --all] [--answer LETTER]
+       drillkit sheet [-o OUTDIR] FILE...
 
 Builds and checks the content files of the drill programs.
 
@@ -52,6 +54,13 @@ preview Prints, as 80 x 25 text, the screens the program draws for question
           --answer LETTER  also the report of that answer and the feedback
                            after it (explanation and hint, or the correct
                            answer's explanation)
+
+sheet   Writes the answer sheets of each question file FILE (a content file,
+        or a courseware source, built in memory first) into OUTDIR (default:
+        the current folder): NAME.choices.txt holds the five choices of each
+        question and nothing of its stem, NAME.full.txt the whole questions.
+        Neither holds the key, a hint or an explanation.
+          -o OUTDIR        where the sheets go (created if needed)
 
 Diagnostics are printed as FILE:LINE:COL: error: ... or warning: ...
 Exit status: 0 no errors (warnings allowed), 1 errors, 2 bad usage.
@@ -248,10 +257,37 @@ int preview(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   return 0;
 }
 
+int sheet(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string outDir = ".";
+  std::vector<std::string> files;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (isHelp(arg)) {
+      printHelp(out);
+      return 0;
+    }
+    if (arg == "-o" || arg == "--output") {
+      if (i + 1 == args.size()) return usage(err, arg + " needs a folder");
+      outDir = args[++i];
+    } else if (arg.starts_with("-o") && arg.size() > 2) {
+      outDir = arg.substr(2);
+    } else if (arg.starts_with("-") && arg != "-") {
+      return usage(err, "unknown option '" + arg + "' for sheet");
+    } else {
+      files.push_back(arg);
+    }
+  }
+  if (files.empty()) return usage(err, "sheet needs at least one question file");
+  Diagnostics diags;
+  bool ok = writeSheets(files, outDir, diags, out);
+  diags.print(err);
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int runDrillkit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) return usage(err, "no command given (build, check or preview)");
+  if (args.empty()) return usage(err, "no command given (build, check, preview or sheet)");
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (isHelp(args[0])) {
     printHelp(out);
@@ -264,6 +300,7 @@ int runDrillkit(const std::vector<std::string>& args, std::ostream& out, std::os
   if (args[0] == "build") return build(rest, out, err);
   if (args[0] == "check") return check(rest, out, err);
   if (args[0] == "preview") return preview(rest, out, err);
+  if (args[0] == "sheet") return sheet(rest, out, err);
   return usage(err, "unknown command '" + args[0] + "'");
 }
 
