@@ -7,6 +7,7 @@
 #include "tools/drillkit/builder.h"
 #include "tools/drillkit/checker.h"
 #include "tools/drillkit/file_io.h"
+#include "tools/drillkit/grade.h"
 #include "tools/drillkit/preview.h"
 #include "tools/drillkit/sheet.h"
 
@@ -28,6 +29,7 @@ constexpr const char* kHelp =
        drillkit check [--program @ALL@] [--partial] [DIR]
        drillkit preview FILE [QUESTION | --all] [--answer LETTER]
        drillkit sheet [-o OUTDIR] FILE...
+       drillkit grade ANSWERS...
 
 Builds and checks the content files of the drill programs.
 
@@ -61,6 +63,13 @@ sheet   Writes the answer sheets of each question file FILE (a content file,
         question and nothing of its stem, NAME.full.txt the whole questions.
         Neither holds the key, a hint or an explanation.
           -o OUTDIR        where the sheets go (created if needed)
+
+grade   Grades each answers file ANSWERS against the programs' built-in answer
+        keys. Each line is FILE QUESTION LETTER [note...]: FILE a question
+        file (VRB2A1) or the sheet answered from (VRB2A1.choices); the note
+        is ignored, and so are blank lines and '#' comments. Prints a table
+        of right/answered per group, per section and overall beside the 20 %
+        of guessing blind, and the questions answered correctly.
 
 Diagnostics are printed as FILE:LINE:COL: error: ... or warning: ...
 Exit status: 0 no errors (warnings allowed), 1 errors, 2 bad usage.
@@ -284,10 +293,28 @@ int sheet(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   return ok ? 0 : 1;
 }
 
+int grade(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> files;
+  for (const std::string& arg : args) {
+    if (isHelp(arg)) {
+      printHelp(out);
+      return 0;
+    }
+    if (arg.starts_with("-") && arg != "-")
+      return usage(err, "unknown option '" + arg + "' for grade");
+    files.push_back(arg);
+  }
+  if (files.empty()) return usage(err, "grade needs at least one answers file");
+  Diagnostics diags;
+  bool ok = gradeFiles(files, out, diags);
+  diags.print(err);
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int runDrillkit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) return usage(err, "no command given (build, check, preview or sheet)");
+  if (args.empty()) return usage(err, "no command given (build, check, preview, sheet or grade)");
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (isHelp(args[0])) {
     printHelp(out);
@@ -301,6 +328,7 @@ int runDrillkit(const std::vector<std::string>& args, std::ostream& out, std::os
   if (args[0] == "check") return check(rest, out, err);
   if (args[0] == "preview") return preview(rest, out, err);
   if (args[0] == "sheet") return sheet(rest, out, err);
+  if (args[0] == "grade") return grade(rest, out, err);
   return usage(err, "unknown command '" + args[0] + "'");
 }
 
