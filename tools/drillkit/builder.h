@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "state/state.h"
 #include "screen/geometry.h"
+#include "state/state.h"
 #include "tools/drillkit/content_name.h"
 #include "tools/drillkit/diagnostics.h"
 #include "tools/drillkit/source.h"
@@ -50,15 +50,22 @@ std::optional<ParsedSource> readSource(const std::string& sourcePath, Diagnostic
 // The content file built from `source`; errors and warnings to `diags`.
 std::string buildParsed(const ParsedSource& source, Diagnostics& diags);
 
+class Lexicon;
+
 struct BuildOptions {
-  bool warningsAreErrors = false;
-  bool cues = true;  // look for the answer cues (cues.h) across the sources
+  bool warningsAreErrors = false;  // the lexical cues' excepted
+  bool cues = true;                // look for the answer cues (cues.h) across the sources
+  // The lexical database the lexical cues (lexical_cues.h) are judged by;
+  // none: they are not looked for.
+  const Lexicon* lexicon = nullptr;
+  bool lexicalWarningsAreErrors = false;
 };
 
 // Builds each source file of `sourcePaths` into `outDir`, as the content file
 // named by its base name. Each file is replaced atomically, and only when its
-// source has no errors (nor, with warningsAreErrors, warnings). False when any
-// source has errors.
+// source has no errors (nor, with warningsAreErrors, warnings other than
+// lexical cues; nor, with lexicalWarningsAreErrors, lexical cues). False when
+// any source has errors.
 bool buildFiles(const std::vector<std::string>& sourcePaths, const std::string& outDir,
                 const BuildOptions& options, Diagnostics& diags);
 

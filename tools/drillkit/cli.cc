@@ -1,6 +1,8 @@
 #include "tools/drillkit/cli.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "drill/version.h"
@@ -8,6 +10,7 @@
 #include "tools/drillkit/checker.h"
 #include "tools/drillkit/file_io.h"
 #include "tools/drillkit/grade.h"
+#include "tools/drillkit/lexicon.h"
 #include "tools/drillkit/preview.h"
 #include "tools/drillkit/sheet.h"
 
@@ -25,7 +28,8 @@ std::string programNames(const std::string& separator) {
 
 // kHelp with @ALL@ and @EACH@ standing for the programs' names.
 constexpr const char* kHelp =
-    R"(usage: drillkit build [-o OUTDIR] [--werror] SOURCE...
+    R"(usage: drillkit build [-o OUTDIR] [--werror] [--lexical-werror] [--wordnet DIR]
+                      SOURCE...
        drillkit check [--program @ALL@] [--partial] [DIR]
        drillkit preview FILE [QUESTION | --all] [--answer LETTER]
        drillkit sheet [-o OUTDIR] FILE...
@@ -38,9 +42,16 @@ build   Turns each courseware source (courseware/FORMAT.md) into the content
         courseware/drilla/VRB2A1.txt becomes OUTDIR/VRB2A1. A source with
         errors writes nothing.
         Warns of answer cues a test-wise student could use (docs/authoring.md);
-        stem words are compared across all the sources given.
+        stem words are compared across all the sources given. Warns too of
+        lexical cues, judged by WordNet (in the --wordnet folder, else
+        $DRILL_WORDNET, else /usr/share/wordnet; without it they are skipped),
+        each naming its kind in brackets; '# cue-ok KIND: reason' in a
+        question's block silences KIND for that question.
           -o OUTDIR        where the content files go (created if needed)
-          --werror         warnings are errors: a source with any writes nothing
+          --werror         warnings other than lexical cues are errors: a
+                           source with any writes nothing
+          --lexical-werror lexical cue warnings are errors
+          --wordnet DIR    the WordNet data folder
 
 check   Lints the content files in DIR (default: the current folder) against
         the programs' built-in tables: every file a program opens is there and
@@ -112,6 +123,7 @@ bool isHelp(const std::string& arg) {
 
 int build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string outDir = ".";
+  std::string wordnet;
   BuildOptions options;
   std::vector<std::string> sources;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -127,6 +139,15 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
       outDir = arg.substr(2);
     } else if (arg == "--werror") {
       options.warningsAreErrors = true;
+    } else if (arg == "--lexical-werror") {
+      options.lexicalWarningsAreErrors = true;
+    } else if (arg == "--wordnet" || arg.starts_with("--wordnet=")) {
+      if (arg.size() == 9) {
+        if (i + 1 == args.size()) return usage(err, "--wordnet needs a folder");
+        wordnet = args[++i];
+      } else {
+        wordnet = arg.substr(10);
+      }
     } else if (arg.starts_with("-") && arg != "-") {
       return usage(err, "unknown option '" + arg + "' for build");
     } else {
@@ -134,6 +155,16 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     }
   }
   if (sources.empty()) return usage(err, "build needs at least one source");
+  if (wordnet.empty()) {
+    const char* env = std::getenv("DRILL_WORDNET");
+    wordnet = env && *env ? env : kDefaultWordNetDir;
+  }
+  std::string why;
+  std::unique_ptr<Lexicon> lexicon = Lexicon::load(wordnet, why);
+  if (!lexicon)
+    err << "drillkit: no WordNet data in " << wordnet << " (" << why
+        << "): lexical cues not looked for\n";
+  options.lexicon = lexicon.get();
   Diagnostics diags;
   buildFiles(sources, outDir, options, diags);
   diags.print(err);
