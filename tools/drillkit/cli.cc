@@ -69,7 +69,8 @@ preview Prints, as 80 x 25 text, the screens the program draws for question
                            answer's explanation)
 
 sheet   Writes the answer sheets of each question file FILE (a content file,
-        or a courseware source, built in memory first) into OUTDIR (default:
+        a courseware source, built in memory first, or a folder of content
+        files: every question file in it) into OUTDIR (default:
         the current folder): NAME.choices.txt holds the five choices of each
         question and nothing of its stem, NAME.full.txt the whole questions.
         Neither holds the key, a hint or an explanation.

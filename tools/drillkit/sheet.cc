@@ -140,7 +140,25 @@ bool writeSheets(const std::vector<std::string>& paths, const std::string& outDi
   std::vector<Sheets> read;
   std::map<std::string, std::string> given;  // content file name -> path
   int messageFiles = 0;
+  // A folder stands for the question files in it, as `check` reads them.
+  std::vector<std::string> files;
   for (const std::string& path : paths) {
+    std::error_code ec;
+    if (!fs::is_directory(path, ec)) {
+      files.push_back(path);
+      continue;
+    }
+    std::size_t before = files.size();
+    for (const drill::Edition* edition : allEditions()) {
+      for (const ContentFile& file : filesOpenedBy(*edition)) {
+        fs::path inside = fs::path(path) / file.name();
+        if (file.kind == ContentFile::Kind::questions && fs::exists(inside, ec))
+          files.push_back(inside.string());
+      }
+    }
+    if (files.size() == before) diags.error(path, 0, 0, "no question file in this folder");
+  }
+  for (const std::string& path : files) {
     std::string name = fs::path(path).stem().string();
     std::optional<ContentFile> file = identifyContentFile(name);
     if (!file) {

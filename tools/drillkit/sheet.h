@@ -47,7 +47,8 @@ std::string sheetText(const ContentFile& file, const std::vector<SheetQuestion>&
 std::string sheetName(const ContentFile& file, SheetKind kind);
 
 // Writes both sheets of each question file of `paths` (content files, or
-// courseware sources: names ending in .txt, built in memory first) into
+// courseware sources: names ending in .txt, built in memory first; a folder
+// stands for the content files of question groups in it) into
 // `outDir`, and says on `out` what was written; message files among them are
 // passed over (so a whole courseware folder may be given). Nothing is written
 // when any file has an error; false then.

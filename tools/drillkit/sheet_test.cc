@@ -104,6 +104,13 @@ TEST_F(Sheet, ABuiltContentFileGivesTheSheetsOfItsSource) {
       << err.str();
   for (const char* name : {"/SK2B13.choices.txt", "/SK2B13.full.txt"})
     EXPECT_EQ(read(path("a") + name), read(path("b") + name)) << name;
+  // A folder of content files stands for the question files in it.
+  ASSERT_EQ(runDrillkit({"sheet", "-o", path("c"), path("built")}, out, err), 0) << err.str();
+  EXPECT_EQ(read(path("a/SK2B13.full.txt")), read(path("c/SK2B13.full.txt")));
+  std::filesystem::create_directories(path("empty"));
+  std::ostringstream none;
+  EXPECT_EQ(runDrillkit({"sheet", "-o", path("d"), path("empty")}, out, none), 1);
+  EXPECT_EQ(none.str(), path("empty") + ": error: no question file in this folder\n");
 }
 
 TEST_F(Sheet, AntonymHeading) {
