@@ -70,10 +70,10 @@ preview Prints, as 80 x 25 text, the screens the program draws for question
 
 sheet   Writes the answer sheets of each question file FILE (a content file,
         a courseware source, built in memory first, or a folder of content
-        files: every question file in it) into OUTDIR (default:
-        the current folder): NAME.choices.txt holds the five choices of each
-        question and nothing of its stem, NAME.full.txt the whole questions.
-        Neither holds the key, a hint or an explanation.
+        files: every question file in it) into OUTDIR (default: the current
+        folder): NAME.choices.txt holds the five choices of each question and
+        nothing of its stem, NAME.full.txt the whole questions. Neither holds
+        the key, a hint or an explanation.
           -o OUTDIR        where the sheets go (created if needed)
 
 grade   Grades each answers file ANSWERS against the programs' built-in answer
