@@ -37,8 +37,11 @@ std::string upper(std::string_view s) {
   return out;
 }
 
-// FILE of an answer line: "VRB2A1", "vrb2a1", "VRB2A1.choices", "VRB2A1.full.txt".
+// FILE of an answer line: "VRB2A1", "vrb2a1", "VRB2A1.choices", "VRB2A1.full.txt",
+// the sheet's path.
 std::string fileName(std::string_view field, std::optional<SheetKind>& sheet) {
+  if (std::size_t slash = field.rfind('/'); slash != std::string_view::npos)
+    field.remove_prefix(slash + 1);  // "sheets/VRB2A1.choices.txt"
   std::string name = upper(field);
   if (name.ends_with(".TXT")) name.resize(name.size() - 4);
   for (auto [suffix, kind] :

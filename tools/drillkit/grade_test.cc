@@ -33,7 +33,7 @@ TEST_F(Grade, FiguresPerGroupSectionAndOverall) {
                               "VRB2A10.choices 1 B\r\n"
                               "SK2B13 5 D\n"
                               "SK2B13 4 A\n"
-                              "VRB2A1.full 1 B\n");
+                              "sheets/VRB2A1.full.txt 1 B\n");
   std::string out, err;
   ASSERT_EQ(run({answers}, out, err), 0) << err;
   EXPECT_EQ(err, "");
