@@ -10,6 +10,7 @@
 #include "tools/drillkit/checker.h"
 #include "tools/drillkit/file_io.h"
 #include "tools/drillkit/grade.h"
+#include "tools/drillkit/init.h"
 #include "tools/drillkit/lexicon.h"
 #include "tools/drillkit/preview.h"
 #include "tools/drillkit/sheet.h"
@@ -34,6 +35,7 @@ constexpr const char* kHelp =
        drillkit preview FILE [QUESTION | --all] [--answer LETTER]
        drillkit sheet [-o OUTDIR] FILE...
        drillkit grade ANSWERS...
+       drillkit init DIR
 
 Builds and checks the content files of the drill programs.
 
@@ -41,7 +43,7 @@ build   Turns each courseware source (courseware/FORMAT.md) into the content
         file of the same base name in OUTDIR (default: the current folder):
         courseware/drilla/VRB2A1.txt becomes OUTDIR/VRB2A1. A source with
         errors writes nothing.
-        Warns of answer cues a test-wise student could use (docs/authoring.md);
+        Warns of answer cues a test-wise student could use (teaching.md);
         stem words are compared across all the sources given. Warns too of
         lexical cues, judged by WordNet (in the --wordnet folder, else
         $DRILL_WORDNET, else /usr/share/wordnet; without it they are skipped),
@@ -83,6 +85,9 @@ grade   Grades each answers file ANSWERS against the programs' built-in answer
         of right/answered per group, per section and overall beside the 20 %
         of guessing blind, and the questions answered correctly.
 
+init    Copies the installed courseware sources (one folder per program, and
+        FORMAT.md) into DIR, a new or empty folder, ready to edit and build.
+
 Diagnostics are printed as FILE:LINE:COL: error: ... or warning: ...
 Exit status: 0 no errors (warnings allowed), 1 errors, 2 bad usage.
 drillkit --version prints the version.
@@ -96,7 +101,7 @@ std::string documentsText() {
   std::filesystem::path docs = (exe.parent_path() / drill::kDocDirFromBinDir).lexically_normal();
   bool installed = !error && std::filesystem::is_directory(docs, error);
   std::string folder = installed ? docs.string() : "share/doc/drill of the installation";
-  return "\nSee drillkit(1). The authoring guide, authoring.md, and the source format,\n"
+  return "\nSee drillkit(1). The guide for teachers, teaching.md, and the source format,\n"
          "FORMAT.md, are in " +
          folder + ".\n";
 }
@@ -116,6 +121,11 @@ std::string help() {
 
 void printHelp(std::ostream& out) {
   out << help() << documentsText();
+}
+
+// "file" or "files", as `count` asks.
+std::string plural(int count, const std::string& word) {
+  return count == 1 ? word : word + "s";
 }
 
 bool isHelp(const std::string& arg) {
@@ -167,9 +177,14 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         << "): lexical cues not looked for\n";
   options.lexicon = lexicon.get();
   Diagnostics diags;
-  buildFiles(sources, outDir, options, diags);
+  BuildSummary summary;
+  buildFiles(sources, outDir, options, diags, &summary);
   diags.print(err);
-  return diags.errorCount() > 0 ? 1 : 0;
+  if (diags.errorCount() > 0) return 1;
+  out << "drillkit: built " << summary.files << " content " << plural(summary.files, "file") << " ("
+      << summary.questions << " " << plural(summary.questions, "question") << ") into " << outDir
+      << ", " << diags.warningCount() << " " << plural(diags.warningCount(), "warning") << "\n";
+  return 0;
 }
 
 int check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -201,9 +216,15 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   }
   if (dirs.size() > 1) return usage(err, "check takes one folder");
   Diagnostics diags;
-  checkDirectory(dirs.empty() ? "." : dirs[0], options, diags);
+  CheckSummary summary;
+  std::string dir = dirs.empty() ? "." : dirs[0];
+  checkDirectory(dir, options, diags, &summary);
   diags.print(err);
-  return diags.errorCount() > 0 ? 1 : 0;
+  if (diags.errorCount() > 0) return 1;
+  out << "drillkit: checked " << summary.files << " content " << plural(summary.files, "file")
+      << " (" << summary.questions << " " << plural(summary.questions, "question") << ") in " << dir
+      << ", " << diags.warningCount() << " " << plural(diags.warningCount(), "warning") << "\n";
+  return 0;
 }
 
 // `path`'s content file: read as it is, or built from the source it is.
@@ -346,7 +367,8 @@ int grade(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 }  // namespace
 
 int runDrillkit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) return usage(err, "no command given (build, check, preview, sheet or grade)");
+  if (args.empty())
+    return usage(err, "no command given (build, check, preview, sheet, grade or init)");
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (isHelp(args[0])) {
     printHelp(out);
@@ -361,6 +383,10 @@ int runDrillkit(const std::vector<std::string>& args, std::ostream& out, std::os
   if (args[0] == "preview") return preview(rest, out, err);
   if (args[0] == "sheet") return sheet(rest, out, err);
   if (args[0] == "grade") return grade(rest, out, err);
+  if (args[0] == "init") {
+    if (rest.size() != 1 || rest[0].starts_with("-")) return usage(err, "init takes one folder");
+    return initCourseware(installedSources(), rest[0], out, err);
+  }
   return usage(err, "unknown command '" + args[0] + "'");
 }
 
