@@ -16,6 +16,7 @@ void confirmQuitToMenu() {
   con().locate(layout::kPromptRow, layout::kPromptColumn);
   con().print("Quit to main menu [Y/N]? ", false);
   printLetterField("N");
+  con().showCursor();
   for (;;) {
     console::keys::Answer answer = console::keys::yesNo(readAnyKey());
     if (answer == console::keys::Answer::yes) {
@@ -24,7 +25,10 @@ void confirmQuitToMenu() {
       showWaitMessage();
       con().startProgram("LOBBY");
     }
-    if (answer == console::keys::Answer::no) return;
+    if (answer == console::keys::Answer::no) {
+      con().hideCursor();
+      return;
+    }
     con().click();
   }
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds what playing needs (the programs and the courseware) and starts LOBBY
-# in the folder of the built courseware.
+# Builds what playing needs (the programs, drillkit and the courseware) and
+# plays the built courseware through the launcher, as an installed user does:
+# LOBBY runs in the per-user folder of links (see drill(1)), so nothing is ever
+# written into the build tree's courseware.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh play
-scripts/build.sh drill_programs courseware
-cd "${BUILD_DIR:-build}/courseware"
-exec ../bin/LOBBY
+build=${BUILD_DIR:-build}
+scripts/build.sh drill_programs drillkit courseware
+exec "$build/bin/drill" --courseware "$build/courseware"

@@ -95,6 +95,7 @@ class SessionLife(Protocol):
         folder = folders[0]
         # Links to every content file, and nothing else yet.
         links = sorted(os.listdir(folder))
+        # (A SWITCH left in the built courseware by hand is not content.)
         self.assertEqual(links, sorted(n for n in os.listdir(COURSEWARE) if n in content_file_names()
                                        and os.path.isfile(os.path.join(COURSEWARE, n))))
         for name in links:
