@@ -15,7 +15,7 @@ build=${DRILL_BUILD_DIR:-$root/build}
 
 bash "$root/scripts/setup.sh" bench
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C "$build" drill_programs drill_editions_list drill_bench drill-web courseware >/dev/null
+ninja -C "$build" drill_programs drill_bench drill-web courseware >/dev/null
 
 json=$(mktemp)
 log=$(mktemp)
