@@ -150,9 +150,14 @@ TEST_F(LobbyTest, SectionWithMissingFilesIsNotStarted) {
 }
 
 TEST_F(LobbyTest, FolderWithNoCompleteSectionIsRefusedBeforeTheMenu) {
-  // One file short of every section: A and B lack a question file each, C and
-  // D their message files.
-  absent_ = {"VRB2A9", "VRB2A18", "MESS2B10", "MESS2B7"};
+  // One file short of every section: each lacks the last of its files (its
+  // message file, where it has one).
+  for (const drill::Edition* edition : drill::editions()) {
+    for (int section = 0; section < 2; ++section) {
+      absent_.insert(edition->sectionFiles(edition->sectionLetter(section)).back());
+    }
+  }
+  ASSERT_TRUE(absent_.contains("MESS2A6") && absent_.contains("MESS2B7"));
   backend_.press({"a"});
   run();
   EXPECT_EQ(backend_.failure,
@@ -161,7 +166,7 @@ TEST_F(LobbyTest, FolderWithNoCompleteSectionIsRefusedBeforeTheMenu) {
   EXPECT_EQ(row(1).find("Main Menu"), std::string::npos);
   EXPECT_FALSE(written_);
 
-  absent_.erase("MESS2B7");  // one whole section is enough for the menu
+  absent_.erase("MESS2B7");  // one whole section (D) is enough for the menu
   backend_.failure.reset();
   run();  // the menu is shown, and the choice of an incomplete section refused
   EXPECT_NE(row(1).find("Main Menu"), std::string::npos);

@@ -255,7 +255,7 @@ class TeachersPath(TerminalTest):
         copied = run([drillkit, "init", mine])
         self.assertEqual(copied.returncode, 0, copied.stderr)
         sources = os.path.join(prefix, "share", "drill", "sources")
-        self.assertRegex(copied.stdout, rf"^drillkit: copied \d+ sources \(drilla/ \d+, drillb/ \d+\) "
+        self.assertRegex(copied.stdout, rf"^drillkit: copied \d+ sources \((?:\w+/ \d+, )*\w+/ \d+\) "
                                         rf"from {re.escape(sources)} into {re.escape(mine)}\n")
 
         group = os.path.join(mine, "drilla", "VRB2A3.txt")
