@@ -32,7 +32,8 @@ std::vector<std::string> sectionFiles(char letter);
 // section (writes the hand-off file and starts the drill; does not return).
 // A section whose content files are not all in `folder` is not started: the
 // program ends with a report naming the folder and the missing files, and
-// writes nothing.
+// writes nothing. When no section's files are all there, the program ends so
+// before the menu is shown.
 void runLobby(console::Console& console, const Folder& folder, const SwitchWriter& writeSwitch);
 
 }  // namespace lobby

@@ -90,10 +90,12 @@ TEST_F(LobbyTest, EscapeAsksBeforeLeaving) {
   backend_.press({"Escape"}).then([this] {
     EXPECT_EQ(row(23), std::string(80, '\xc4'));
     EXPECT_EQ(row(24).substr(15, 27), "Leave the drills [Y/N]?  N ");
+    EXPECT_TRUE(con_.screen().cursorVisible);  // shown where Y or N is typed
   });
   backend_.press({"Escape", "n"}).then([this] {
     EXPECT_EQ(row(23), std::string(80, ' '));
     EXPECT_EQ(row(24), std::string(80, ' '));
+    EXPECT_FALSE(con_.screen().cursorVisible);
   });
   backend_.press({"Escape", "Enter", "Escape", "y"});
   run();
@@ -132,6 +134,25 @@ TEST_F(LobbyTest, SectionWithMissingFilesIsNotStarted) {
             "drills with drill, or with LOBBY in a folder of content files.");
   EXPECT_FALSE(written_);
   EXPECT_FALSE(backend_.started);
+}
+
+TEST_F(LobbyTest, FolderWithNoCompleteSectionIsRefusedBeforeTheMenu) {
+  // One file short of every section: A and B lack a question file each, C and
+  // D their message files.
+  absent_ = {"VRB2A9", "VRB2A18", "MESS2B10", "MESS2B7"};
+  backend_.press({"a"});
+  run();
+  EXPECT_EQ(backend_.failure,
+            "LOBBY: /play: holds the content files of no section of the drills. Start the drills "
+            "with drill, or with LOBBY in a folder of content files.");
+  EXPECT_EQ(row(1).find("Main Menu"), std::string::npos);
+  EXPECT_FALSE(written_);
+
+  absent_.erase("MESS2B7");  // one whole section is enough for the menu
+  backend_.failure.reset();
+  run();  // the menu is shown, and the choice of an incomplete section refused
+  EXPECT_NE(row(1).find("Main Menu"), std::string::npos);
+  EXPECT_EQ(backend_.failure.value_or("").rfind("LOBBY: /play: cannot start Vocabulary", 0), 0u);
 }
 
 }  // namespace

@@ -347,12 +347,39 @@ TEST_F(RoundTrip, TheCommandLineReportsLikeACompiler) {
 
   std::ostringstream quiet;
   EXPECT_EQ(runDrillkit({"check", "--partial", path("out")}, out, quiet), 0);
-  EXPECT_EQ(quiet.str(), "");
+  EXPECT_EQ(quiet.str(), "");  // a clean check says so on standard output only
   EXPECT_EQ(runDrillkit({"check", path("out")}, out, err), 1);
   EXPECT_EQ(runDrillkit({"check", "--program", "DRILLC"}, out, err), 2);
   EXPECT_EQ(runDrillkit({"build"}, out, err), 2);
   EXPECT_EQ(runDrillkit({"--help"}, out, err), 0);
   EXPECT_NE(out.str().find("usage: drillkit build"), std::string::npos);
+}
+
+TEST_F(RoundTrip, SaysWhatItBuiltAndCheckedInOneLine) {
+  std::string one = write("src/SK2B13.txt", questionSource());
+  std::ostringstream out, err;
+  EXPECT_EQ(runDrillkit({"build", "-o", path("out"), one}, out, err), 0);
+  EXPECT_EQ(out.str(),
+            "drillkit: built 1 content file (5 questions) into " + path("out") + ", 0 warnings\n");
+  out.str("");
+  EXPECT_EQ(runDrillkit({"check", "--partial", path("out")}, out, err), 0);
+  EXPECT_EQ(out.str(),
+            "drillkit: checked 1 content file (5 questions) in " + path("out") + ", 0 warnings\n");
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(RoundTrip, TwoSourcesForOneContentFileAreAnErrorNamingBoth) {
+  std::string first = write("a/SK2B13.txt", questionSource());
+  std::string second = write("b/SK2B13.txt", questionSource());
+  std::ostringstream out, err;
+  EXPECT_EQ(runDrillkit({"build", "-o", path("out"), second, first}, out, err), 1);
+  // b/ is given first, so a/ is the second source; both are named, at each.
+  EXPECT_EQ(err.str(), first + ": error: a second source for SK2B13: " + second +
+                           " is one already; build one of them\n" + second +
+                           ": error: a second source for SK2B13 is " + first +
+                           "; build one of them\n");
+  EXPECT_FALSE(std::filesystem::exists(path("out/SK2B13")));
+  EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace

@@ -510,7 +510,8 @@ void checkContentBytes(std::string_view bytes, const std::string& path, const Co
       .run(std::make_unique<Bytes>(bytes, std::max<std::size_t>(chunk, 1)));
 }
 
-void checkDirectory(const std::string& dir, const CheckOptions& options, Diagnostics& diags) {
+void checkDirectory(const std::string& dir, const CheckOptions& options, Diagnostics& diags,
+                    CheckSummary* summary) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
@@ -531,6 +532,10 @@ void checkDirectory(const std::string& dir, const CheckOptions& options, Diagnos
         continue;
       }
       checkContentFile(path, file, diags);
+      if (summary) {
+        ++summary->files;
+        if (file.group) summary->questions += file.group->count;
+      }
     }
   }
   // A file named almost like a content file is likely one under a wrong name.

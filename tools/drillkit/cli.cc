@@ -7,6 +7,7 @@
 #include "tools/drillkit/builder.h"
 #include "tools/drillkit/checker.h"
 #include "tools/drillkit/file_io.h"
+#include "tools/drillkit/init.h"
 #include "tools/drillkit/preview.h"
 
 namespace drillkit {
@@ -26,6 +27,7 @@ constexpr const char* kHelp =
     R"(usage: drillkit build [-o OUTDIR] [--werror] SOURCE...
        drillkit check [--program @ALL@] [--partial] [DIR]
        drillkit preview FILE [QUESTION | --all] [--answer LETTER]
+       drillkit init DIR
 
 Builds and checks the content files of the drill programs.
 
@@ -33,7 +35,7 @@ build   Turns each courseware source (courseware/FORMAT.md) into the content
         file of the same base name in OUTDIR (default: the current folder):
         courseware/drilla/VRB2A1.txt becomes OUTDIR/VRB2A1. A source with
         errors writes nothing.
-        Warns of answer cues a test-wise student could use (docs/authoring.md);
+        Warns of answer cues a test-wise student could use (teaching.md);
         stem words are compared across all the sources given.
           -o OUTDIR        where the content files go (created if needed)
           --werror         warnings are errors: a source with any writes nothing
@@ -53,6 +55,9 @@ preview Prints, as 80 x 25 text, the screens the program draws for question
                            after it (explanation and hint, or the correct
                            answer's explanation)
 
+init    Copies the installed courseware sources (one folder per program, and
+        FORMAT.md) into DIR, a new or empty folder, ready to edit and build.
+
 Diagnostics are printed as FILE:LINE:COL: error: ... or warning: ...
 Exit status: 0 no errors (warnings allowed), 1 errors, 2 bad usage.
 drillkit --version prints the version.
@@ -66,7 +71,7 @@ std::string documentsText() {
   std::filesystem::path docs = (exe.parent_path() / drill::kDocDirFromBinDir).lexically_normal();
   bool installed = !error && std::filesystem::is_directory(docs, error);
   std::string folder = installed ? docs.string() : "share/doc/drill of the installation";
-  return "\nSee drillkit(1). The authoring guide, authoring.md, and the source format,\n"
+  return "\nSee drillkit(1). The guide for teachers, teaching.md, and the source format,\n"
          "FORMAT.md, are in " +
          folder + ".\n";
 }
@@ -86,6 +91,11 @@ std::string help() {
 
 void printHelp(std::ostream& out) {
   out << help() << documentsText();
+}
+
+// "file" or "files", as `count` asks.
+std::string plural(int count, const std::string& word) {
+  return count == 1 ? word : word + "s";
 }
 
 bool isHelp(const std::string& arg) {
@@ -117,9 +127,14 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   }
   if (sources.empty()) return usage(err, "build needs at least one source");
   Diagnostics diags;
-  buildFiles(sources, outDir, options, diags);
+  BuildSummary summary;
+  buildFiles(sources, outDir, options, diags, &summary);
   diags.print(err);
-  return diags.errorCount() > 0 ? 1 : 0;
+  if (diags.errorCount() > 0) return 1;
+  out << "drillkit: built " << summary.files << " content " << plural(summary.files, "file") << " ("
+      << summary.questions << " " << plural(summary.questions, "question") << ") into " << outDir
+      << ", " << diags.warningCount() << " " << plural(diags.warningCount(), "warning") << "\n";
+  return 0;
 }
 
 int check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -151,9 +166,15 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   }
   if (dirs.size() > 1) return usage(err, "check takes one folder");
   Diagnostics diags;
-  checkDirectory(dirs.empty() ? "." : dirs[0], options, diags);
+  CheckSummary summary;
+  std::string dir = dirs.empty() ? "." : dirs[0];
+  checkDirectory(dir, options, diags, &summary);
   diags.print(err);
-  return diags.errorCount() > 0 ? 1 : 0;
+  if (diags.errorCount() > 0) return 1;
+  out << "drillkit: checked " << summary.files << " content " << plural(summary.files, "file")
+      << " (" << summary.questions << " " << plural(summary.questions, "question") << ") in " << dir
+      << ", " << diags.warningCount() << " " << plural(diags.warningCount(), "warning") << "\n";
+  return 0;
 }
 
 // `path`'s content file: read as it is, or built from the source it is.
@@ -251,7 +272,7 @@ int preview(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 }  // namespace
 
 int runDrillkit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) return usage(err, "no command given (build, check or preview)");
+  if (args.empty()) return usage(err, "no command given (build, check, preview or init)");
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (isHelp(args[0])) {
     printHelp(out);
@@ -264,6 +285,10 @@ int runDrillkit(const std::vector<std::string>& args, std::ostream& out, std::os
   if (args[0] == "build") return build(rest, out, err);
   if (args[0] == "check") return check(rest, out, err);
   if (args[0] == "preview") return preview(rest, out, err);
+  if (args[0] == "init") {
+    if (rest.size() != 1 || rest[0].starts_with("-")) return usage(err, "init takes one folder");
+    return initCourseware(installedSources(), rest[0], out, err);
+  }
   return usage(err, "unknown command '" + args[0] + "'");
 }
 

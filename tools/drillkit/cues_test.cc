@@ -157,6 +157,19 @@ TEST(Cues, AStemWordOnceAcrossBothPrograms) {
       "VRB2A1 question 2: each stem word is a stem once across both programs\n");
 }
 
+TEST(Cues, AReusedStemIsToldInTheSourceJustEdited) {
+  std::string vocabulary = replaceLine(wordStems(questionSource(9, "BEABDAAAB"), 9, "QAX"),
+                                       sourceLine(2, 0), "stem: FRUGAL");
+  std::string analogy = replaceLine(wordStems(questionSource(10, "DBDADDBDBE"), 10, "QBX"),
+                                    sourceLine(4, 0), "stem: FRUGALITY : THRIFT ::");
+  ParsedSource edited = parsed("VRB2A1", vocabulary);  // the teacher's new stem
+  ParsedSource untouched = parsed("SK2B2", analogy);
+  edited.modified = untouched.modified + std::chrono::hours(1);
+  EXPECT_EQ(cues({untouched, edited}),
+            "VRB2A1.txt:15:7: warning: question 2: the stem word 'frugal' is already a stem in "
+            "SK2B2 question 4: each stem word is a stem once across both programs\n");
+}
+
 TEST(Cues, ADirectionsLineEndingInALoneWord) {
   std::string line = "Press Enter to go on to the next question, or type its number and then go";
   EXPECT_EQ(cues({parsed("MESS2B7", "page\nTITLE\n" + line + " on.\n" + line + " on now.\n")}),

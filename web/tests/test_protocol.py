@@ -83,8 +83,10 @@ class SessionLife(Protocol):
         folder = folders[0]
         # Links to every content file, and nothing else yet.
         links = sorted(os.listdir(folder))
+        # (A SWITCH left in the built courseware by hand is not content.)
         self.assertEqual(links, sorted(n for n in os.listdir(COURSEWARE)
-                                      if "." not in n and os.path.isfile(os.path.join(COURSEWARE, n))))
+                                      if "." not in n and n != "SWITCH"
+                                      and os.path.isfile(os.path.join(COURSEWARE, n))))
         for name in links:
             self.assertEqual(os.readlink(os.path.join(folder, name)),
                              os.path.join(os.path.realpath(COURSEWARE), name))
