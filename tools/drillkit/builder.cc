@@ -6,6 +6,7 @@
 #include "console/replace_file.h"
 #include "tools/drillkit/cues.h"
 #include "tools/drillkit/file_io.h"
+#include "tools/drillkit/lexical_cues.h"
 #include "tools/drillkit/source.h"
 #include "tools/drillkit/wrap.h"
 
@@ -230,6 +231,8 @@ bool buildFiles(const std::vector<std::string>& sourcePaths, const std::string& 
   for (const ParsedSource& source : sources) built.push_back(buildParsed(source, diags));
   if (options.cues) findCues(sources, diags);
   if (options.warningsAreErrors) diags.warningsAsErrors();
+  if (options.cues && options.lexicon)
+    findLexicalCues(sources, *options.lexicon, options.lexicalWarningsAreErrors, diags);
   if (!sources.empty()) {
     std::error_code ec;
     fs::create_directories(outDir, ec);

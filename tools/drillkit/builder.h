@@ -54,9 +54,15 @@ std::optional<ParsedSource> readSource(const std::string& sourcePath, Diagnostic
 // The content file built from `source`; errors and warnings to `diags`.
 std::string buildParsed(const ParsedSource& source, Diagnostics& diags);
 
+class Lexicon;
+
 struct BuildOptions {
-  bool warningsAreErrors = false;
-  bool cues = true;  // look for the answer cues (cues.h) across the sources
+  bool warningsAreErrors = false;  // the lexical cues' excepted
+  bool cues = true;                // look for the answer cues (cues.h) across the sources
+  // The lexical database the lexical cues (lexical_cues.h) are judged by;
+  // none: they are not looked for.
+  const Lexicon* lexicon = nullptr;
+  bool lexicalWarningsAreErrors = false;
 };
 
 // What a build wrote: content files, and the questions in them.
@@ -67,10 +73,11 @@ struct BuildSummary {
 
 // Builds each source file of `sourcePaths` into `outDir`, as the content file
 // named by its base name. Each file is replaced atomically, and only when its
-// source has no errors (nor, with warningsAreErrors, warnings). Two sources for
-// one content file are an error of the second, naming the first, and neither
-// is written. False when any source has errors; `summary`, when given, counts
-// what was written.
+// source has no errors (nor, with warningsAreErrors, warnings other than
+// lexical cues; nor, with lexicalWarningsAreErrors, lexical cues). Two sources
+// for one content file are an error of the second, naming the first, and
+// neither is written. False when any source has errors; `summary`, when given,
+// counts what was written.
 bool buildFiles(const std::vector<std::string>& sourcePaths, const std::string& outDir,
                 const BuildOptions& options, Diagnostics& diags, BuildSummary* summary = nullptr);
 
