@@ -240,6 +240,15 @@ void TerminalBackend::start() {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
+  // Ctrl-S and Ctrl-Q are keys while the drills run, not output flow control:
+  // a Ctrl-S would otherwise stop every update without a sign. The shell's
+  // setting comes back with the rest of its modes at every way out.
+  termios modes{};
+  if (::tcgetattr(STDIN_FILENO, &modes) == 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    def_prog_mode();  // kept across a suspend and resume too
+  }
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   // Key input is read between refreshes; checking for it during one only
