@@ -118,6 +118,8 @@ TEST(BuildQuestions, RefusesWhatTheProgramsCannotShowOrDisagreesWithTheirTables)
        "(U+20AC) is not in the PC character set"},
       {"typographic quote", with(sourceLine(1, 6), "hint: it\u2019s"), 8,
        "use a straight single quote"},
+      {"control character", with(sourceLine(1, 6), "hint: a \x1b[31m red"), 8,
+       "the control character U+001B is not in the PC character set"},
       {"marked choice not the key's", with(sourceLine(1, 1), "A*: choice A"), 3,
        "question 1 marks A as correct, but the answer key of DRILLB group 13 (Word from "
        "Context) gives E"},

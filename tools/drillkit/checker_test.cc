@@ -176,5 +176,24 @@ TEST_F(CheckFile, ReportsEveryFileAProgramOpensThatIsMissing) {
   EXPECT_EQ(printed(none), path("nowhere") + ": error: no such folder\n");
 }
 
+// Diagnostics quote sources and file names; none of their bytes may reach
+// the author's terminal as a control.
+TEST(Diagnostics, ShowControlsAndStrayBytesAsCodes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain 'word', caf\xc3\xa9", "plain 'word', caf\xc3\xa9"},
+      {"\x1b[31mred\x07", "<U+001B>[31mred<U+0007>"},
+      {std::string("nul\0end", 7), "nul<U+0000>end"},
+      {"del\x7f", "del<U+007F>"},
+      {"csi \xc2\x9b", "csi <U+009B>"},  // C1 control, as UTF-8
+      {"csi \x9b"
+       "2J",
+       "csi <0x9B>2J"},  // a byte of no UTF-8 text
+      {"cut \xe2\x82", "cut <0xE2><0x82>"},
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(printable(text), shown) << shown;
+  EXPECT_EQ(formatDiagnostic({"bad\x1b.txt", 2, 3, Severity::error, "a \x07 b"}),
+            "bad<U+001B>.txt:2:3: error: a <U+0007> b");
+}
+
 }  // namespace
 }  // namespace drillkit

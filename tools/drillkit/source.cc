@@ -27,6 +27,11 @@ std::string refusal(char32_t ch, std::string_view utf8, std::uint8_t& code) {
            " is not in the PC character set: use a straight single quote (')";
   }
   std::optional<std::uint8_t> mapped = console::codeOf(ch);
+  bool control = ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
+  if (!mapped && control) {
+    return "the control character " + codePoint(ch) +
+           " is not in the PC character set (code page 437)";
+  }
   if (!mapped) {
     return "'" + std::string(utf8) + "' (" + codePoint(ch) +
            ") is not in the PC character set (code page 437)";
