@@ -132,6 +132,14 @@ TEST(BuildQuestions, RefusesWhatTheProgramsCannotShowOrDisagreesWithTheirTables)
        "question 3 has a second 'why B:' item (the first is on line 36)"},
       {"question out of order", with(sourceLine(2, 0) - 1, "question 3"), 14,
        "expected 'question 2'"},
+      {"lines ending in CR alone",
+       [] {
+         std::string crOnly = questionSource();
+         for (char& c : crOnly)
+           if (c == '\n') c = '\r';
+         return crOnly;
+       }(),
+       1, "its lines end in CR alone (as old Mac text files do)"},
       {"too few questions", questionSource(4, "EDCC"), 53,
        "the source ends after 4 questions; DRILLB group 13 (Word from Context) has 5"},
       {"too many questions", questionSource(6, "EDCCDA"), 66,

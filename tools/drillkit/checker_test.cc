@@ -1,5 +1,6 @@
 #include "tools/drillkit/checker.h"
 
+#include <filesystem>
 #include <sstream>
 
 #include "gtest/gtest.h"
@@ -100,7 +101,12 @@ TEST_F(CheckFile, FindsEachFaultOfAQuestionFile) {
        "quoted text has no closing quote"},
       {"text after the closing quote", replaced(valid, "word by word.\"", "word by word.\" junk"),
        Severity::warning, 7, 37, "text after the closing quote is dropped: ' junk'"},
-      {"empty file", "", Severity::error, 1, 1, "the file is empty"},
+      {"empty file", "", Severity::error, 1, 1,
+       "the file is empty: DRILLB stops with an error ('the file ends before all its fields are "
+       "read')"},
+      // The drill's reader gives up on blanks after 1 MiB, and says so.
+      {"only blanks, past what a field may hold", std::string(1100 * 1024, ' '), Severity::error, 1,
+       1, "DRILLB stops with an error here: a field runs on for more than 1 MiB"},
       {"double quote in an unquoted field",
        replaced(valid, "\"(B) choice B of question 1\"", "(B) choice B of question 1\""),
        Severity::error, 3, 27, "a double quote inside a field that does not begin with one"},
@@ -171,6 +177,15 @@ TEST_F(CheckFile, ReportsEveryFileAProgramOpensThatIsMissing) {
   EXPECT_EQ(printed(misnamed), path("SK2B13x") +
                                    ": warning: 'SK2B13x' is not the name of a content file either "
                                    "program opens; did you mean 'SK2B13'?\n");
+  // A file there but out of reach is not called missing.
+  std::filesystem::create_symlink("SK2B12", path("SK2B11"));
+  std::filesystem::create_symlink("SK2B11", path("SK2B12"));
+  Diagnostics looped;
+  checkDirectory(dir_.string(), {nullptr, true}, looped);
+  EXPECT_NE(printed(looped).find(path("SK2B11") +
+                                 ": error: cannot open: Too many levels of symbolic links\n"),
+            std::string::npos)
+      << printed(looped);
   Diagnostics none;
   checkDirectory(path("nowhere"), {nullptr, false}, none);
   EXPECT_EQ(printed(none), path("nowhere") + ": error: no such folder\n");
