@@ -62,6 +62,17 @@ class HelpAndVersion(unittest.TestCase):
 
 
 class WrongPlace(TerminalTest):
+    def test_lobby_refuses_a_content_file_it_cannot_open_before_writing_switch(self):
+        self.add_content_files()
+        os.remove(os.path.join(self.work, "VRB2A3"))
+        os.mkdir(os.path.join(self.work, "VRB2A3"))  # there, but no file the drill can read
+        self.start(PROGRAMS["LOBBY"])
+        self.wait_text(1, 20, MENU_BAR)
+        self.type("a")
+        self.assertEqual(self.exit_status(), 1)
+        self.assertIn("cannot start Vocabulary: missing VRB2A3.", self.stderr())
+        self.assertFalse(os.path.exists(os.path.join(self.work, "SWITCH")))
+
     def test_lobby_refuses_a_folder_with_no_complete_section(self):
         self.start(PROGRAMS["LOBBY"])
         self.assertEqual(self.exit_status(), 1)
