@@ -56,6 +56,15 @@ class Keys(TerminalTest):
         self.assertEqual(self.exit_status(), 0)
         self.assert_tty_restored()
 
+    def test_escape_and_a_function_key_in_one_read_are_two_keys(self):
+        # Escape, then F1 in the same write: the Escape asks the quit question,
+        # and F1, a key of no use there, leaves it on the screen.
+        self.start_analogy_menu()
+        self.tmux("send-keys", "-t", "drill", "-H", "1b", "1b", "4f", "50")
+        self.wait_text(24, 16, "Quit to main menu [Y/N]? ")
+        self.keys("n")
+        self.wait_text(1, 20, ANALOGY_BAR)
+
     def test_ctrl_s_is_a_key_not_a_stop_of_the_output(self):
         # With output flow control on, Ctrl-S would stop every update without
         # a sign until Ctrl-Q; the drills take it as a key like any other.
