@@ -359,7 +359,12 @@ bool crOnlyLineEnds(std::string_view bytes, const std::string& file, Diagnostics
 
 QuestionSourceFile parseQuestionSource(std::string_view bytes, const std::string& file,
                                        Diagnostics& diags) {
-  if (crOnlyLineEnds(bytes, file, diags)) return QuestionSourceFile{{}, 1, true};
+  if (crOnlyLineEnds(bytes, file, diags)) {
+    QuestionSourceFile none;
+    none.lastLine = 1;
+    none.notText = true;
+    return none;
+  }
   return QuestionParser(file, diags).parse(bytes);
 }
 
