@@ -89,12 +89,22 @@ std::string missingFiles(const Section& section, const Folder& folder) {
   return missing;
 }
 
+constexpr const char* kTellTheServer = "Please tell whoever runs this server.";
+
+// What a report names as the place of the files, and the advice after it.
+std::string place(const Folder& folder) {
+  return folder.visitor ? "the courseware" : folder.path;
+}
+std::string advice(const Folder& folder) {
+  return folder.visitor ? kTellTheServer : kHowToStart;
+}
+
 // Ends the program when the drill would not find all of the section's files.
 void checkFolder(console::Console& con, const Section& section, const Folder& folder) {
   std::string missing = missingFiles(section, folder);
   if (missing.empty()) return;
-  con.fail(folder.path, "cannot start " + std::string(section.label) + ": missing " + missing +
-                            ". " + kHowToStart);
+  con.fail(place(folder), "cannot start " + std::string(section.label) + ": missing " + missing +
+                              ". " + advice(folder));
 }
 
 // Ends the program before the menu is shown when no section could be started.
@@ -102,8 +112,8 @@ void checkAnySection(console::Console& con, const Folder& folder) {
   for (const Section& section : sections()) {
     if (missingFiles(section, folder).empty()) return;
   }
-  con.fail(folder.path,
-           std::string("holds the content files of no section of the drills. ") + kHowToStart);
+  con.fail(place(folder), std::string(folder.visitor ? "has" : "holds") +
+                              " the content files of no section of the drills. " + advice(folder));
 }
 
 [[noreturn]] void start(console::Console& con, const Section& section, const Folder& folder,

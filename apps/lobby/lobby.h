@@ -20,6 +20,9 @@ using SwitchWriter = std::function<bool(const std::string& contents, std::string
 struct Folder {
   std::string path;
   std::function<bool(const std::string& name)> holds;
+  // A visitor of drill-web: reports name the content files alone, never the
+  // server's folders, and give no advice meant for the machine's own user.
+  bool visitor = false;
 };
 
 // LOBBY --help: the usage, and the sections under their letters with the

@@ -20,7 +20,8 @@ class LobbyTest : public testing::Test {
   // Runs the menu until it leaves, starts a program, fails or runs out of keys.
   void run() {
     try {
-      Folder folder{"/play", [this](const std::string& name) { return !absent_.contains(name); }};
+      Folder folder{"/play", [this](const std::string& name) { return !absent_.contains(name); },
+                    visitor_};
       runLobby(con_, folder, [this](const std::string& contents, std::string& error) {
         if (writeError_) {
           error = *writeError_;
@@ -43,6 +44,7 @@ class LobbyTest : public testing::Test {
   std::optional<std::string> writeError_;
   std::set<std::string> absent_;  // content files the folder lacks
   bool left_ = false;
+  bool visitor_ = false;  // LOBBY in a drill-web session
 };
 
 TEST_F(LobbyTest, MenuLooksLikeTheDrills) {
@@ -147,6 +149,22 @@ TEST_F(LobbyTest, SectionWithMissingFilesIsNotStarted) {
             "drills with drill, or with LOBBY in a folder of content files.");
   EXPECT_FALSE(written_);
   EXPECT_FALSE(backend_.started);
+}
+
+TEST_F(LobbyTest, AVisitorOfTheWebIsToldNoServerPath) {
+  visitor_ = true;
+  absent_ = {"SK2B12", "MESS2B7"};
+  backend_.press({"d"});
+  run();
+  EXPECT_EQ(backend_.failure.value_or(""),
+            "LOBBY: the courseware: cannot start Reading Comprehension: missing SK2B12, MESS2B7. "
+            "Please tell whoever runs this server.");
+  absent_ = {"VRB2A9", "VRB2A18", "MESS2B10", "MESS2B7"};
+  backend_.failure.reset();
+  run();
+  EXPECT_EQ(backend_.failure.value_or(""),
+            "LOBBY: the courseware: has the content files of no section of the drills. Please "
+            "tell whoever runs this server.");
 }
 
 TEST_F(LobbyTest, FolderWithNoCompleteSectionIsRefusedBeforeTheMenu) {

@@ -403,14 +403,6 @@ class TerminalTest(unittest.TestCase):
                                           "#{cursor_flag}").strip() == flag,
                         "the cursor " + ("shown" if shown else "hidden"))
 
-    def copy_content_files(self):
-        """Every content file of the built courseware, in the scratch folder."""
-        if not COURSEWARE:
-            self.skipTest("no courseware given")
-        for name in os.listdir(COURSEWARE):
-            if is_content_file(name):
-                shutil.copy2(os.path.join(COURSEWARE, name), self.work)
-
     def copy_program(self, name, folder="bin"):
         """A copy of a built program in the scratch folder (its own folder is then
         that one, so the next program is looked up there first)."""

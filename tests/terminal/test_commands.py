@@ -62,6 +62,17 @@ class HelpAndVersion(unittest.TestCase):
 
 
 class WrongPlace(TerminalTest):
+    def test_lobby_refuses_a_content_file_it_cannot_open_before_writing_switch(self):
+        self.add_content_files()
+        os.remove(os.path.join(self.work, "VRB2A3"))
+        os.mkdir(os.path.join(self.work, "VRB2A3"))  # there, but no file the drill can read
+        self.start(PROGRAMS["LOBBY"])
+        self.wait_text(1, 20, MENU_BAR)
+        self.type("a")
+        self.assertEqual(self.exit_status(), 1)
+        self.assertIn("cannot start Vocabulary: missing VRB2A3.", self.stderr())
+        self.assertFalse(os.path.exists(os.path.join(self.work, "SWITCH")))
+
     def test_lobby_refuses_a_folder_with_no_complete_section(self):
         self.start(PROGRAMS["LOBBY"])
         self.assertEqual(self.exit_status(), 1)
@@ -208,6 +219,57 @@ class Launcher(TerminalTest):
         self.start_launcher("--courseware", other)
         self.assertEqual(self.exit_status(), 1)
         self.assertIn("holds the content files of no section of the drills", self.stderr())
+
+    def test_the_per_user_folder_keeps_the_users_files_and_renews_the_links(self):
+        drill = self.install()
+        folder = os.path.join(self.home, ".local", "state", "drill")
+        os.makedirs(folder)
+        elsewhere = os.path.join(self.work, "elsewhere")
+        self.copy_courseware(elsewhere)
+        os.symlink(os.path.join(elsewhere, "VRB2A1"), os.path.join(folder, "VRB2A1"))  # another's
+        os.symlink(os.path.join(self.work, "gone", "SK2B1"), os.path.join(folder, "SK2B1"))  # dangling
+        with open(os.path.join(folder, "VRB2A2"), "w") as own:  # the user's own file
+            own.write("mine\n")
+        # A folder at the old place stays where it is once the new one exists.
+        old = os.path.join(self.home, ".local", "share", "drill")
+        os.makedirs(old)
+        with open(os.path.join(old, "notes"), "w") as notes:
+            notes.write("old\n")
+
+        run([drill], env={"HOME": self.home})  # LOBBY then refuses: not a terminal
+        links = self.links(folder)
+        self.assertEqual(links["VRB2A1"], os.path.join(self.installed, "VRB2A1"))
+        self.assertEqual(links["SK2B1"], os.path.join(self.installed, "SK2B1"))
+        self.assertNotIn("VRB2A2", links)
+        with open(os.path.join(folder, "VRB2A2")) as own:
+            self.assertEqual(own.read(), "mine\n")
+        self.assertTrue(os.path.exists(os.path.join(old, "notes")))
+        self.assertFalse(os.path.exists(os.path.join(folder, "notes")))
+
+    def test_refusals_of_the_launcher(self):
+        drill = self.install()
+        a_file = os.path.join(self.work, "a-file")
+        open(a_file, "w").close()
+        for name, args, status, line in (
+            ("a file for a folder", ("--courseware", a_file), 1, f"drill: {a_file}: not a folder"),
+            ("no folder given", ("--courseware",), 2, "drill: --courseware needs a folder"),
+        ):
+            with self.subTest(name):
+                result = run([drill, *args], env={"HOME": self.home})
+                self.assertEqual(result.returncode, status)
+                self.assertEqual(result.stderr.splitlines()[0], line)
+        os.remove(os.path.join(self.work, "prefix", "bin", "LOBBY"))
+        result = run([drill], env={"HOME": self.home})
+        self.assertEqual((result.returncode, result.stderr),
+                         (1, f"drill: LOBBY is not installed in "
+                             f"{os.path.realpath(os.path.join(self.work, 'prefix', 'bin'))}\n"))
+
+    def test_lobby_takes_the_launchers_place(self):
+        self.install()
+        self.start_launcher()
+        self.wait_text(1, 20, MENU_BAR)
+        # The same process, now LOBBY: the launcher exec'd it, it did not wait on it.
+        self.assertEqual(os.path.basename(os.readlink(f"/proc/{self.pid()}/exe")), "LOBBY")
 
     def test_no_place_for_the_folder_is_one_line(self):
         drill = self.install()

@@ -118,6 +118,8 @@ TEST(BuildQuestions, RefusesWhatTheProgramsCannotShowOrDisagreesWithTheirTables)
        "(U+20AC) is not in the PC character set"},
       {"typographic quote", with(sourceLine(1, 6), "hint: it\u2019s"), 8,
        "use a straight single quote"},
+      {"control character", with(sourceLine(1, 6), "hint: a \x1b[31m red"), 8,
+       "the control character U+001B is not in the PC character set"},
       {"marked choice not the key's", with(sourceLine(1, 1), "A*: choice A"), 3,
        "question 1 marks A as correct, but the answer key of DRILLB group 13 (Word from "
        "Context) gives E"},
@@ -130,6 +132,14 @@ TEST(BuildQuestions, RefusesWhatTheProgramsCannotShowOrDisagreesWithTheirTables)
        "question 3 has a second 'why B:' item (the first is on line 36)"},
       {"question out of order", with(sourceLine(2, 0) - 1, "question 3"), 14,
        "expected 'question 2'"},
+      {"lines ending in CR alone",
+       [] {
+         std::string crOnly = questionSource();
+         for (char& c : crOnly)
+           if (c == '\n') c = '\r';
+         return crOnly;
+       }(),
+       1, "its lines end in CR alone (as old Mac text files do)"},
       {"too few questions", questionSource(4, "EDCC"), 53,
        "the source ends after 4 questions; DRILLB group 13 (Word from Context) has 5"},
       {"too many questions", questionSource(6, "EDCCDA"), 66,

@@ -143,6 +143,30 @@ TEST(Cues, TheLongestKeyInMoreThanAThirdOfTheGroupOnce) {
             "distractors as long and as specific as the key\n");
 }
 
+TEST(Cues, ThirtyPercentLongestKeysIsTheLimitNotAWarning) {
+  // SK2B2 (key DBDADDBDBE), ten questions: the key made the uniquely longest
+  // choice in questions 1 to n.
+  auto longest = [](int n) {
+    std::string key = "DBDADDBDBE";
+    std::string source = questionSource(10, key);
+    for (int q = 1; q <= n; ++q) {
+      char letter = key[static_cast<std::size_t>(q - 1)];
+      source = replaceLine(source, sourceLine(q, 1 + letter - 'A'),
+                           std::string(1, letter) + "*: choice " + letter + " of question " +
+                               std::to_string(q) + ", made longer");
+    }
+    return source;
+  };
+  EXPECT_EQ(cues({parsed("SK2B2", longest(3))}), "") << "3 of 10 is 30 %";
+  EXPECT_NE(cues({parsed("SK2B2", longest(4))}).find("in 4 of 10 questions"), std::string::npos);
+}
+
+TEST(Cues, APairStemOfTwoFormsOfOneWordIsNoReuse) {
+  std::string analogy = replaceLine(wordStems(questionSource(10, "DBDADDBDBE"), 10, "QBX"),
+                                    sourceLine(4, 0), "stem: DEVOTE : DEVOTED ::");
+  EXPECT_EQ(cues({parsed("SK2B2", analogy)}), "");
+}
+
 TEST(Cues, AStemWordOnceAcrossBothPrograms) {
   std::string vocabulary = replaceLine(wordStems(questionSource(9, "BEABDAAAB"), 9, "QAX"),
                                        sourceLine(2, 0), "stem: FRUGAL");
@@ -185,6 +209,8 @@ TEST(Cues, SameWordTakesInflectionsNotNeighbours) {
   EXPECT_FALSE(sameWord("ingenious", "ingenuity"));
   EXPECT_FALSE(sameWord("sift", "sifts")) << "under five letters only the same word";
   EXPECT_FALSE(sameWord("probity", "probability"));
+  EXPECT_FALSE(sameWord("fires", "first")) << "no ending cut from a word of five letters";
+  EXPECT_FALSE(sameWord("facet", "facetious")) << "'-ous' is no plural";
 }
 
 class WarningsAsErrors : public testing::ScratchDir {};

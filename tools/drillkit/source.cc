@@ -28,6 +28,11 @@ std::string refusal(char32_t ch, std::string_view utf8, std::uint8_t& code) {
            " is not in the PC character set: use a straight single quote (')";
   }
   std::optional<std::uint8_t> mapped = console::codeOf(ch);
+  bool control = ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
+  if (!mapped && control) {
+    return "the control character " + codePoint(ch) +
+           " is not in the PC character set (code page 437)";
+  }
   if (!mapped) {
     return "'" + std::string(utf8) + "' (" + codePoint(ch) +
            ") is not in the PC character set (code page 437)";
@@ -340,14 +345,36 @@ std::string_view itemName(int item) {
   return kItemNames[static_cast<std::size_t>(item)];
 }
 
+// True, with one error, when the lines of `bytes` end in CR alone (as old Mac
+// text files do): read as lines ending in LF, the whole file would be one line.
+bool crOnlyLineEnds(std::string_view bytes, const std::string& file, Diagnostics& diags) {
+  std::size_t cr = bytes.find('\r');
+  if (cr == std::string_view::npos || cr + 1 == bytes.size() || bytes[cr + 1] == '\n') return false;
+  if (bytes.find('\n') != std::string_view::npos) return false;  // mixed ends: read by LF
+  diags.error(file, 1, static_cast<std::int64_t>(cr) + 1,
+              "its lines end in CR alone (as old Mac text files do); save it with LF or CR LF "
+              "line ends");
+  return true;
+}
+
 QuestionSourceFile parseQuestionSource(std::string_view bytes, const std::string& file,
                                        Diagnostics& diags) {
+  if (crOnlyLineEnds(bytes, file, diags)) {
+    QuestionSourceFile none;
+    none.lastLine = 1;
+    none.notText = true;
+    return none;
+  }
   return QuestionParser(file, diags).parse(bytes);
 }
 
 MessageSourceFile parseMessageSource(std::string_view bytes, const std::string& file,
                                      Diagnostics& diags) {
   MessageSourceFile out;
+  if (crOnlyLineEnds(bytes, file, diags)) {
+    out.notText = true;
+    return out;
+  }
   LineReader reader(file, diags);
   auto dropTrailingEmpty = [&] {
     if (out.pages.empty()) return;

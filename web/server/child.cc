@@ -133,8 +133,10 @@ bool startChild(const ChildPlan& plan, Child& child, std::string& error) {
 
   // Built before the fork: the child only makes system calls.
   std::string lobby = (plan.programs / "LOBBY").string();
+  // DRILL_WEB_SESSION: LOBBY words its reports for a visitor (no server paths).
   std::vector<std::string> envText = {"TERM=xterm-256color", "LANG=C.UTF-8",
-                                      "HOME=" + folder.string(), "PATH=" + plan.programs.string()};
+                                      "HOME=" + folder.string(), "PATH=" + plan.programs.string(),
+                                      "DRILL_WEB_SESSION=1"};
   std::vector<char*> env;
   for (std::string& e : envText) env.push_back(e.data());
   env.push_back(nullptr);

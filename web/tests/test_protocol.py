@@ -110,7 +110,7 @@ class SessionLife(Protocol):
         with open(f"/proc/{pid}/environ", "rb") as f:
             env = dict(e.split(b"=", 1) for e in f.read().split(b"\0") if e)
         self.assertEqual(env, {b"TERM": b"xterm-256color", b"LANG": b"C.UTF-8",
-                               b"HOME": folder.encode(),
+                               b"HOME": folder.encode(), b"DRILL_WEB_SESSION": b"1",
                                b"PATH": os.path.dirname(os.path.realpath(DRILL_WEB)).encode()})
         with open(f"/proc/{pid}/limits") as f:
             limits = {line[:26].strip(): line[26:47].strip() for line in f.readlines()[1:]}
