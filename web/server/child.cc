@@ -13,6 +13,8 @@
 #include <system_error>
 #include <vector>
 
+#include "web/server/limits.h"
+
 #ifndef CLOSE_RANGE_UNSHARE
 #include <linux/close_range.h>
 #endif
@@ -97,7 +99,7 @@ void removeFolder(const fs::path& folder) {
   fs::remove_all(folder, ec);
 }
 
-bool startChild(const ChildPlan& plan, Child& child, std::string& error) {
+bool startChild(const ChildPlan& plan, const std::string& zone, Child& child, std::string& error) {
   std::string pattern = (plan.workRoot / "session-XXXXXX").string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -114,8 +116,8 @@ bool startChild(const ChildPlan& plan, Child& child, std::string& error) {
   int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   char slavePath[128];
   struct winsize size {};
-  size.ws_row = 25;
-  size.ws_col = 80;
+  size.ws_row = limits::kRows;
+  size.ws_col = limits::kColumns;
   if (master < 0 || grantpt(master) < 0 || unlockpt(master) < 0 ||
       ptsname_r(master, slavePath, sizeof slavePath) != 0 || ioctl(master, TIOCSWINSZ, &size) < 0) {
     error = reason("cannot open a pseudo-terminal");
@@ -128,19 +130,26 @@ bool startChild(const ChildPlan& plan, Child& child, std::string& error) {
   std::string lobby = (plan.programs / "LOBBY").string();
   std::vector<std::string> envText = {"TERM=xterm-256color", "LANG=C.UTF-8",
                                       "HOME=" + folder.string(), "PATH=" + plan.programs.string()};
+  // The student's time zone, or the server's own when it names one.
+  const char* serverZone = getenv("TZ");
+  if (!zone.empty()) {
+    envText.push_back("TZ=" + zone);
+  } else if (serverZone && *serverZone) {
+    envText.push_back(std::string("TZ=") + serverZone);
+  }
   std::vector<char*> env;
   for (std::string& e : envText) env.push_back(e.data());
   env.push_back(nullptr);
-  std::vector<Limit> limits = {
-      {RLIMIT_CPU, SessionLimits::kCpuSeconds},
-      {RLIMIT_FSIZE, SessionLimits::kFileSize},
-      {RLIMIT_NOFILE, SessionLimits::kOpenFiles},
+  std::vector<Limit> resources = {
+      {RLIMIT_CPU, limits::kCpuSeconds},
+      {RLIMIT_FSIZE, limits::kFileSize},
+      {RLIMIT_NOFILE, limits::kOpenFiles},
       {RLIMIT_CORE, 0},
       {RLIMIT_NPROC, static_cast<rlim_t>(plan.maxProcesses)},
   };
 #ifndef DRILL_WEB_NO_ADDRESS_LIMIT
   // Sanitizer builds of the programs reserve far more address space than this.
-  limits.push_back({RLIMIT_AS, SessionLimits::kAddressSpace});
+  resources.push_back({RLIMIT_AS, limits::kAddressSpace});
 #endif
   std::string folderText = folder.string();
 
@@ -152,8 +161,8 @@ bool startChild(const ChildPlan& plan, Child& child, std::string& error) {
     return false;
   }
   if (pid == 0) {
-    becomeLobby(slavePath, folderText.c_str(), lobby.c_str(), env.data(), limits.data(),
-                limits.size());
+    becomeLobby(slavePath, folderText.c_str(), lobby.c_str(), env.data(), resources.data(),
+                resources.size());
   }
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
   child.pid = pid;

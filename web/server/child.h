@@ -24,20 +24,13 @@ struct Child {
   std::filesystem::path folder;  // the session's folder
 };
 
-// Makes the folder and starts LOBBY; false with `error` set (and nothing left
-// behind) when any step fails.
-bool startChild(const ChildPlan& plan, Child& child, std::string& error);
+// Makes the folder and starts LOBBY, in the time zone `zone` (an IANA name
+// already checked; empty: the server's own); false with `error` set (and
+// nothing left behind) when any step fails.
+bool startChild(const ChildPlan& plan, const std::string& zone, Child& child, std::string& error);
 
 // Removes a session's folder and everything in it (links are removed, never
 // followed). Quiet on failure.
 void removeFolder(const std::filesystem::path& folder);
-
-// The limits each session runs under.
-struct SessionLimits {
-  static constexpr long kCpuSeconds = 600;
-  static constexpr long kAddressSpace = 1024L << 20;
-  static constexpr long kOpenFiles = 64;
-  static constexpr long kFileSize = 64L << 10;
-};
 
 }  // namespace drillweb

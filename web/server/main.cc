@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <boost/asio/io_context.hpp>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,9 @@
 #include <sstream>
 #include <vector>
 
+#include "tools/drillkit/checker.h"
+#include "web/server/limits.h"
+#include "web/server/resume_token.h"
 #include "web/server/server.h"
 
 #ifndef DRILL_VERSION
@@ -104,13 +108,56 @@ long userTasks() {
 }
 
 // Two descriptors a session (its socket and its terminal) and one for each
-// page request: the soft limit goes up to the hard one.
-void raiseOpenFiles() {
+// page request: the soft limit goes up to the hard one. Returns the limit now.
+long raiseOpenFiles() {
   struct rlimit r {};
-  if (getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur < r.rlim_max) {
-    r.rlim_cur = r.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &r);
+  if (getrlimit(RLIMIT_NOFILE, &r) != 0) return -1;
+  if (r.rlim_cur < r.rlim_max) {
+    rlimit raised = r;
+    raised.rlim_cur = r.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &raised) == 0) r = raised;
   }
+  return r.rlim_cur == RLIM_INFINITY ? -1 : static_cast<long>(r.rlim_cur);
+}
+
+// The system's pseudo-terminals not yet in use; -1 when unknown.
+long freePseudoTerminals() {
+  long max = -1, used = -1;
+  std::ifstream("/proc/sys/kernel/pty/max") >> max;
+  std::ifstream("/proc/sys/kernel/pty/nr") >> used;
+  return max < 0 || used < 0 ? -1 : max - used;
+}
+
+// How many sessions the limits allow at once, and which limit says so.
+std::string sessionsAllowed(int maxSessions, long openFiles) {
+  long allowed = maxSessions;
+  std::string by = "--max-sessions";
+  if (openFiles >= 0) {
+    long byFiles = (openFiles - limits::kFilesSpare) / limits::kFilesPerSession;
+    if (byFiles < allowed) {
+      allowed = std::max(0L, byFiles);
+      by = "the open-file limit of " + std::to_string(openFiles);
+    }
+  }
+  long ptys = freePseudoTerminals();
+  if (ptys >= 0 && ptys < allowed) {
+    allowed = ptys;
+    by = "the system's free pseudo-terminals";
+  }
+  return "the limits allow " + std::to_string(allowed) + " sessions at once (set by " + by +
+         "; past it the page says the drills are full)";
+}
+
+// The courseware must pass the check `drill --courseware` makes, or a
+// student meets the fault only inside a drill.
+bool coursewareComplete(const fs::path& folder, std::string& report) {
+  drillkit::Diagnostics diags;
+  drillkit::checkDirectory(folder.string(), drillkit::CheckOptions{}, diags);
+  if (diags.errorCount() == 0) return true;
+  std::ostringstream out;
+  diags.print(out);
+  report = out.str();
+  return false;
 }
 
 // The drills sound their tones on the machine they run on. For a session in a
@@ -161,13 +208,20 @@ int main(int argc, char** argv) {
   plan.courseware = options.courseware.empty()
                         ? firstFolder({root / "share/drill/courseware", root / "courseware"})
                         : fs::absolute(options.courseware);
-  plan.maxProcesses = userTasks() + 4L * options.maxSessions + 64;
-  raiseOpenFiles();
+  plan.maxProcesses =
+      userTasks() + limits::kProcessesPerSession * options.maxSessions + limits::kProcessesSpare;
+  long openFiles = raiseOpenFiles();
+  if (options.name.empty()) options.name = defaultMachineName();
   if (access((programs / "LOBBY").c_str(), X_OK) != 0) {
     return failure("LOBBY is not installed in " + programs.string());
   }
   if (!hasContentFiles(plan.courseware)) {
     return failure("no content files in " + plan.courseware.string());
+  }
+  if (std::string report; !coursewareComplete(plan.courseware, report)) {
+    std::cerr << report;
+    return failure(plan.courseware.string() +
+                   " cannot be served: drillkit check finds the faults above");
   }
   PageFiles page;
   if (!loadPage(firstFolder({root / "share/drill/web", root / "web/page"}), page, message)) {
@@ -190,6 +244,7 @@ int main(int argc, char** argv) {
       status = failure(message);
     } else {
       server.start();
+      server.log(sessionsAllowed(options.maxSessions, openFiles));
       if (soundReachable()) {
         server.log(
             "the sessions can reach this machine's sound devices, so the drills' "
