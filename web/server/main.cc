@@ -71,6 +71,7 @@ bool loadPage(const fs::path& folder, PageFiles& page, std::string& error) {
   static const Entry kFiles[] = {
       {"/", "index.html", "text/html; charset=utf-8"},
       {"/page.js", "page.js", "text/javascript; charset=utf-8"},
+      {"/connection.js", "connection.js", "text/javascript; charset=utf-8"},
       {"/page.css", "page.css", "text/css; charset=utf-8"},
       {"/xterm.js", "xterm.js", "text/javascript; charset=utf-8"},
       {"/xterm.css", "xterm.css", "text/css; charset=utf-8"},

@@ -92,7 +92,7 @@ void Session::onAccept(const std::shared_ptr<Link>& link, beast::error_code ec, 
     state_ = State::running;
     hold_.cancel();
     server_.log("session " + std::to_string(id_) + " from " + client_.address + " resumed");
-    sendText(R"({"resume":")" + newToken() + R"(","resumed":true})");
+    sendText(controlMessage(true));
     // The page starts from a blank terminal: the drill repaints all of it on
     // a window change, as after a resize.
     if (!reaped_) killpg(child_.pid, SIGWINCH);
@@ -112,14 +112,19 @@ void Session::onAccept(const std::shared_ptr<Link>& link, beast::error_code ec, 
   started_ = Clock::now();
   server_.log("session " + std::to_string(id_) + " from " + client_.address + " started");
   pty_.assign(child_.master);
-  sendText(R"({"resume":")" + newToken() + R"("})");
+  sendText(controlMessage(false));
   armIdle();
   pump();
 }
 
-std::string Session::newToken() {
+// {"resume": TOKEN, "hold": SECONDS} with a new token (and "resumed": true
+// on a resume). A token's characters need no escaping in JSON.
+std::string Session::controlMessage(bool resumed) {
   secret_ = newSecret();
-  return ResumeToken{server_.machine(), id_, secret_}.text();
+  std::string token = ResumeToken{server_.machine(), id_, secret_}.text();
+  return R"({"resume":")" + token + R"(","hold":)" +
+         std::to_string(server_.options().resumeGrace.count()) +
+         (resumed ? R"(,"resumed":true})" : "}");
 }
 
 // --- page to terminal ---

@@ -122,7 +122,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void accept(const std::shared_ptr<Link>& link, bool resumed);
   void onAccept(const std::shared_ptr<Link>& link, boost::beast::error_code ec, bool resumed);
-  std::string newToken();
+  std::string controlMessage(bool resumed);
 
   void readLink(const std::shared_ptr<Link>& link);
   void onLinkRead(const std::shared_ptr<Link>& link, boost::beast::error_code ec);
