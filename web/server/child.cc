@@ -29,7 +29,12 @@ std::string reason(const char* what) {
   return std::string(what) + ": " + std::strerror(errno);
 }
 
-bool linkCourseware(const fs::path& courseware, const fs::path& folder, std::string& error) {
+bool outOfDescriptors(const std::error_code& ec) {
+  return ec.value() == EMFILE || ec.value() == ENFILE;
+}
+
+bool linkCourseware(const fs::path& courseware, const fs::path& folder, std::string& error,
+                    bool& exhausted) {
   std::error_code ec;
   for (const fs::directory_entry& entry : fs::directory_iterator(courseware, ec)) {
     if (!entry.is_regular_file(ec)) continue;
@@ -42,11 +47,13 @@ bool linkCourseware(const fs::path& courseware, const fs::path& folder, std::str
     if (name.find('.') != std::string::npos) continue;
     fs::create_symlink(fs::absolute(entry.path()), folder / name, ec);
     if (ec) {
+      exhausted = outOfDescriptors(ec);
       error = "cannot link " + name + ": " + ec.message();
       return false;
     }
   }
   if (ec) {
+    exhausted = outOfDescriptors(ec);
     error = "cannot read the courseware folder " + courseware.string() + ": " + ec.message();
     return false;
   }
@@ -99,7 +106,9 @@ void removeFolder(const fs::path& folder) {
   fs::remove_all(folder, ec);
 }
 
-bool startChild(const ChildPlan& plan, const std::string& zone, Child& child, std::string& error) {
+bool startChild(const ChildPlan& plan, const std::string& zone, Child& child, std::string& error,
+                bool& exhausted) {
+  exhausted = false;
   std::string pattern = (plan.workRoot / "session-XXXXXX").string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -108,7 +117,7 @@ bool startChild(const ChildPlan& plan, const std::string& zone, Child& child, st
     return false;
   }
   fs::path folder(name.data());
-  if (!linkCourseware(plan.courseware, folder, error)) {
+  if (!linkCourseware(plan.courseware, folder, error, exhausted)) {
     removeFolder(folder);
     return false;
   }
@@ -120,6 +129,7 @@ bool startChild(const ChildPlan& plan, const std::string& zone, Child& child, st
   size.ws_col = limits::kColumns;
   if (master < 0 || grantpt(master) < 0 || unlockpt(master) < 0 ||
       ptsname_r(master, slavePath, sizeof slavePath) != 0 || ioctl(master, TIOCSWINSZ, &size) < 0) {
+    exhausted = errno == EAGAIN || errno == ENOSPC || errno == EMFILE || errno == ENFILE;
     error = reason("cannot open a pseudo-terminal");
     if (master >= 0) close(master);
     removeFolder(folder);
@@ -155,6 +165,7 @@ bool startChild(const ChildPlan& plan, const std::string& zone, Child& child, st
 
   pid_t pid = fork();
   if (pid < 0) {
+    exhausted = errno == EAGAIN || errno == ENOMEM;
     error = reason("cannot start a process");
     close(master);
     removeFolder(folder);

@@ -26,8 +26,11 @@ struct Child {
 
 // Makes the folder and starts LOBBY, in the time zone `zone` (an IANA name
 // already checked; empty: the server's own); false with `error` set (and
-// nothing left behind) when any step fails.
-bool startChild(const ChildPlan& plan, const std::string& zone, Child& child, std::string& error);
+// nothing left behind) when any step fails. `exhausted` then says whether the
+// system ran out of what a session needs (pseudo-terminals, descriptors,
+// processes), which is a full server rather than a fault.
+bool startChild(const ChildPlan& plan, const std::string& zone, Child& child, std::string& error,
+                bool& exhausted);
 
 // Removes a session's folder and everything in it (links are removed, never
 // followed). Quiet on failure.

@@ -72,6 +72,6 @@ inline constexpr long kProcessesSpare = 64;
 // Descriptors the server holds for each session (its socket and its
 // terminal's master) and for itself besides (listening socket, signals, logs).
 inline constexpr long kFilesPerSession = 2;
-inline constexpr long kFilesSpare = 64;
+inline constexpr long kFilesSpare = 16;
 
 }  // namespace drillweb::limits

@@ -101,10 +101,14 @@ void Session::onAccept(const std::shared_ptr<Link>& link, beast::error_code ec, 
     return;
   }
   std::string error;
-  if (!startChild(server_.plan(), zone_, child_, error)) {
+  bool exhausted = false;
+  if (!startChild(server_.plan(), zone_, child_, error, exhausted)) {
     server_.log("cannot start a session for " + client_.address + ": " + error);
     reaped_ = true;  // there is no process
     state_ = State::running;
+    // Out of pseudo-terminals or processes, the machine is full: the page
+    // says so, as past --max-sessions.
+    if (exhausted) return end({kClosedFull, "full", "could not start: the machine is full"});
     end({kClosedCannotStart, "cannot start", "could not start"});
     return;
   }

@@ -409,6 +409,26 @@ class Limits(Protocol):
         wait_until(lambda: len(self.server.children()) == 2, what="a session to end")
         self.session(source="127.0.0.3").until(MENU)
 
+    def test_past_what_the_machine_can_hold_the_page_is_told_it_is_full(self):
+        # Out of descriptors (as out of pseudo-terminals or processes), the
+        # server stays up and refuses with "full".
+        self.server.stop()
+        self.server = WebServer("--max-sessions", "100", "--per-address", "100",
+                                wrapper=("prlimit", "--nofile=24:24"))
+        self.addCleanup(self.server.stop)
+        codes = []
+        for _ in range(12):
+            s = self.session()
+            try:
+                s.until(MENU)
+                codes.append("open")
+            except Closed as closed:
+                codes.append(closed.code)
+        self.assertIn("open", codes)
+        self.assertEqual(set(codes[codes.index(4001):]), {4001}, codes)
+        self.assertIsNone(self.server.proc.poll())
+        self.assertIn("the limits allow", self.server.log())
+
 
 class Idle(Protocol):
     args = ("--idle-seconds", "1")
