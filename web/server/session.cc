@@ -116,6 +116,8 @@ void Session::onAccept(const std::shared_ptr<Link>& link, beast::error_code ec, 
   started_ = Clock::now();
   server_.log("session " + std::to_string(id_) + " from " + client_.address + " started");
   pty_.assign(child_.master);
+  beast::error_code ignored;
+  pty_.non_blocking(true, ignored);  // a read with nothing there returns at once
   sendText(controlMessage(false));
   armIdle();
   pump();
@@ -158,7 +160,7 @@ void Session::onLinkRead(const std::shared_ptr<Link>& link, beast::error_code ec
     readLink(link);
     return;
   }
-  armIdle();
+  lastKey_ = Clock::now();  // (the idle timer looks at it when it runs out)
   asio::async_write(pty_, link->in.data(),
                     [self = shared_from_this(), link](beast::error_code, std::size_t) {
                       link->in.consume(link->in.size());
@@ -224,10 +226,21 @@ void Session::pump() {
     return;
   }
   if (ptyReading_ || ptyEnded_ || !pty_.is_open()) return;
+  // Waits for output, then reads it: a read started at once would find
+  // nothing nearly every time, one system call per screen update wasted.
   ptyReading_ = true;
-  pty_.async_read_some(
-      asio::buffer(out_),
-      [self = shared_from_this()](beast::error_code ec, std::size_t n) { self->onPtyRead(ec, n); });
+  pty_.async_wait(asio::posix::descriptor_base::wait_read,
+                  [self = shared_from_this()](beast::error_code ec) {
+                    std::size_t n = 0;
+                    if (!ec && self->pty_.is_open()) {
+                      n = self->pty_.read_some(asio::buffer(self->out_), ec);
+                      if (ec == asio::error::would_block || ec == asio::error::try_again) {
+                        self->ptyReading_ = false;
+                        return self->pump();
+                      }
+                    }
+                    self->onPtyRead(ec, n);
+                  });
 }
 
 void Session::onPtyRead(beast::error_code ec, std::size_t n) {
@@ -245,11 +258,21 @@ void Session::onPtyRead(beast::error_code ec, std::size_t n) {
 
 // --- ending ---
 
+// Keys only note their time, so a key costs no timer; when the timer runs
+// out it waits again for what is left since the last key.
 void Session::armIdle() {
-  idle_.expires_after(server_.options().idle);
+  lastKey_ = Clock::now();
+  waitIdle(lastKey_ + server_.options().idle);
+}
+
+void Session::waitIdle(Clock::time_point until) {
+  idle_.expires_at(until);
   idle_.async_wait([weak = weak_from_this()](beast::error_code ec) {
     auto self = weak.lock();
-    if (!ec && self) self->end({kClosedIdle, "idle", "idle"});
+    if (ec || !self) return;
+    auto due = self->lastKey_ + self->server_.options().idle;
+    if (Clock::now() < due) return self->waitIdle(due);
+    self->end({kClosedIdle, "idle", "idle"});
   });
 }
 

@@ -112,6 +112,7 @@ class Session : public std::enable_shared_from_this<Session> {
   Child child_;
   std::string secret_;  // the current token's secret; empty once used
   std::chrono::steady_clock::time_point started_;
+  std::chrono::steady_clock::time_point lastKey_;
   std::array<char, limits::kOutputChunk> out_{};
   std::size_t outPending_ = 0;  // bytes in out_ not yet written
   bool ptyReading_ = false;
@@ -134,6 +135,7 @@ class Session : public std::enable_shared_from_this<Session> {
   void onPtyRead(boost::beast::error_code ec, std::size_t n);
 
   void armIdle();
+  void waitIdle(std::chrono::steady_clock::time_point until);
   void hold();
   void end(Ending ending);
   Ending endingFromStatus() const;
