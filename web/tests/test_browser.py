@@ -275,13 +275,19 @@ class Browser(unittest.TestCase):
         self.to_first_question()
         wrong = "ABCDE"[("ABCDE".index(ANALOGY_KEY[0]) + 1) % 5]
         self.type(wrong.lower())
-        before = self.see((22, 16, f"({wrong}) Wrong."))
+        self.see((22, 16, f"({wrong}) Wrong."))
+        time.sleep(0.3)  # the rest of the screen
+        before = self.rows()
         pid = next(iter(self.server.children()))
 
         proxy.cut()
         wait_until(lambda: "resumed" in self.server.log(), 15, "the page to resume")
         wait_until(lambda: self.session_state() == "open", 10, "the page to open again")
-        self.assertEqual(self.see((1, 21, "QUESTION 1 "), (22, 16, f"({wrong}) Wrong.")), before)
+        # The whole screen again, once the repaint is done.
+        try:
+            wait_until(lambda: self.rows() == before, 10, "the same screen")
+        except AssertionError:
+            self.assertEqual(self.rows(), before)
         self.assertEqual(list(self.server.children()), [pid])
         self.type(" ")  # and the drill goes on
         self.see((9, 16, f"EXPLANATION OF INCORRECT ANSWER  {wrong} :"))
