@@ -187,15 +187,22 @@ void Session::linkDropped(const std::shared_ptr<Link>& link, beast::error_code e
 // --- terminal to page ---
 
 void Session::sendText(std::string text) {
-  std::shared_ptr<Link> link = link_;
-  link->text = std::move(text);
+  link_->text = std::move(text);
+  write(link_, asio::buffer(link_->text), false);
+}
+
+// One completion for text and terminal output alike, so the WebSocket's
+// write is compiled once.
+void Session::write(const std::shared_ptr<Link>& link, asio::const_buffer data, bool output) {
   link->writing = true;
-  link->ws.text(true);
-  link->ws.async_write(asio::buffer(link->text),
-                       [self = shared_from_this(), link](beast::error_code, std::size_t) {
-                         link->writing = false;
-                         if (link == self->link_) self->pump();
-                       });
+  link->ws.binary(output);
+  link->ws.async_write(
+      data, [self = shared_from_this(), link, output](beast::error_code ec, std::size_t) {
+        link->writing = false;
+        if (link != self->link_) return;
+        if (output) self->outPending_ = 0;
+        if (!ec) self->pump();
+      });
 }
 
 void Session::pump() {
@@ -213,18 +220,7 @@ void Session::pump() {
     return;
   }
   if (state_ != State::running) return;
-  if (outPending_ > 0) {
-    link->writing = true;
-    link->ws.binary(true);
-    link->ws.async_write(asio::buffer(out_.data(), outPending_),
-                         [self = shared_from_this(), link](beast::error_code ec, std::size_t) {
-                           link->writing = false;
-                           if (link != self->link_) return;
-                           self->outPending_ = 0;
-                           if (!ec) self->pump();
-                         });
-    return;
-  }
+  if (outPending_ > 0) return write(link, asio::buffer(out_.data(), outPending_), true);
   if (ptyReading_ || ptyEnded_ || !pty_.is_open()) return;
   // Waits for output, then reads it: a read started at once would find
   // nothing nearly every time, one system call per screen update wasted.
@@ -385,48 +381,6 @@ void Session::finish() {
   }
   server_.release(client_.network);
   server_.remove(id_);
-}
-
-}  // namespace drillweb
-
-namespace drillweb {
-
-namespace {
-
-struct Refusal : std::enable_shared_from_this<Refusal> {
-  Refusal(asio::ip::tcp::socket socket, Session::Request upgrade)
-      : ws(std::move(socket)), request(std::move(upgrade)) {}
-  websocket::stream<beast::tcp_stream> ws;
-  Session::Request request;
-  beast::flat_buffer in;
-
-  void run(unsigned short code, const char* reason) {
-    ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
-    ws.set_option(websocket::stream_base::decorator(
-        [](websocket::response_type& res) { res.set(http::field::server, kServerName); }));
-    ws.read_message_max(limits::kMaxMessage);
-    ws.async_accept(request, [self = shared_from_this(), code, reason](beast::error_code ec) {
-      if (ec) return;
-      self->ws.async_close(
-          websocket::close_reason(static_cast<websocket::close_code>(code), reason),
-          [](beast::error_code) {});
-      self->drain();
-    });
-  }
-  // Reads until the page answers the close (or the connection ends).
-  void drain() {
-    ws.async_read(in, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-      self->in.consume(self->in.size());
-      if (!ec) self->drain();
-    });
-  }
-};
-
-}  // namespace
-
-void refuseSession(asio::ip::tcp::socket socket, Session::Request request, unsigned short code,
-                   const char* reason) {
-  std::make_shared<Refusal>(std::move(socket), std::move(request))->run(code, reason);
 }
 
 }  // namespace drillweb

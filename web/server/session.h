@@ -129,6 +129,7 @@ class Session : public std::enable_shared_from_this<Session> {
   void onLinkRead(const std::shared_ptr<Link>& link, boost::beast::error_code ec);
   void linkDropped(const std::shared_ptr<Link>& link, boost::beast::error_code ec);
   void sendText(std::string text);
+  void write(const std::shared_ptr<Link>& link, boost::asio::const_buffer data, bool output);
   // Moves output along: writes what is pending, sends the close, or reads
   // the terminal again, whichever is due.
   void pump();
@@ -144,14 +145,5 @@ class Session : public std::enable_shared_from_this<Session> {
   void maybeFinish();
   void finish();
 };
-
-}  // namespace drillweb
-
-namespace drillweb {
-
-// Takes the upgrade and closes the WebSocket at once with `code`: a browser
-// cannot read an HTTP refusal of an upgrade, but it can read a close code.
-void refuseSession(boost::asio::ip::tcp::socket socket, Session::Request request,
-                   unsigned short code, const char* reason);
 
 }  // namespace drillweb
