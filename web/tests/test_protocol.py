@@ -231,13 +231,15 @@ class Resume(Protocol):
         first = s.token
         self.assertRegex(first, r"^[A-Za-z0-9-]+\.1\.[0-9a-f]{64}$")
         pid = self.leader()
-        s.keys("e")  # a wrong answer
-        s.until(b"(E) Wrong.")
+        from test_browser import ANALOGY_KEY  # the answers of group A
+        wrong = "ABCDE"[("ABCDE".index(ANALOGY_KEY[0]) + 1) % 5]
+        s.keys(wrong.lower())
+        s.until(f"({wrong}) Wrong.".encode())
         s.ws.drop()
         wait_until(lambda: "held: connection lost" in self.server.log(), what="the hold")
 
         back = self.resume(first)
-        back.until(b"(E) Wrong.")  # the whole screen again, marks and all
+        back.until(f"({wrong}) Wrong.".encode())  # the whole screen again, marks and all
         self.assertIn(b"QUESTION 1", back.seen)
         self.assertEqual(back.control[0].get("resumed"), True)
         self.assertNotEqual(back.token, first)  # a new token at each resume
