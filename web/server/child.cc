@@ -45,6 +45,9 @@ bool linkCourseware(const fs::path& courseware, const fs::path& folder, std::str
     // Content files are named without an extension; anything else in the
     // folder (the build's own files, notes) is not for the programs.
     if (name.find('.') != std::string::npos) continue;
+    // (A file the folder has already, from the courseware filled in here,
+    // stays.)
+    if (fs::symlink_status(folder / name, ec).type() != fs::file_type::not_found) continue;
     fs::create_symlink(fs::absolute(entry.path()), folder / name, ec);
     if (ec) {
       exhausted = outOfDescriptors(ec);
@@ -117,7 +120,8 @@ bool startChild(const ChildPlan& plan, const std::string& zone, Child& child, st
     return false;
   }
   fs::path folder(name.data());
-  if (!linkCourseware(plan.courseware, folder, error, exhausted)) {
+  if (!linkCourseware(plan.courseware, folder, error, exhausted) ||
+      (!plan.fillFrom.empty() && !linkCourseware(plan.fillFrom, folder, error, exhausted))) {
     removeFolder(folder);
     return false;
   }

@@ -14,6 +14,8 @@ namespace drillweb {
 struct ChildPlan {
   std::filesystem::path programs;    // folder holding LOBBY and the drills (the PATH)
   std::filesystem::path courseware;  // content files to link
+  std::filesystem::path fillFrom;    // content files to link where `courseware`
+                                     // has none of the name (empty: none)
   std::filesystem::path workRoot;    // parent of the session folders
   long maxProcesses = 0;             // RLIMIT_NPROC (counts the user's processes)
 };

@@ -150,15 +150,19 @@ std::string sessionsAllowed(int maxSessions, long openFiles) {
 }
 
 // The courseware must pass the check `drill --courseware` makes, or a
-// student meets the fault only inside a drill.
-bool coursewareComplete(const fs::path& folder, std::string& report) {
+// student meets the fault only inside a drill: a chosen folder may be partial
+// (its files are checked, and the standard courseware fills in the rest),
+// and the courseware a session sees must be complete.
+bool coursewareFaults(const fs::path& folder, bool partial, std::string& report) {
   drillkit::Diagnostics diags;
-  drillkit::checkDirectory(folder.string(), drillkit::CheckOptions{}, diags);
-  if (diags.errorCount() == 0) return true;
+  drillkit::CheckOptions check;
+  check.partial = partial;
+  drillkit::checkDirectory(folder.string(), check, diags);
+  if (diags.errorCount() == 0) return false;
   std::ostringstream out;
   diags.print(out);
   report = out.str();
-  return false;
+  return true;
 }
 
 // The drills sound their tones on the machine they run on. For a session in a
@@ -206,9 +210,13 @@ int main(int argc, char** argv) {
   fs::path root = programs.parent_path();
   ChildPlan plan;
   plan.programs = programs;
-  plan.courseware = options.courseware.empty()
-                        ? firstFolder({root / "share/drill/courseware", root / "courseware"})
-                        : fs::absolute(options.courseware);
+  fs::path standard = firstFolder({root / "share/drill/courseware", root / "courseware"});
+  plan.courseware = options.courseware.empty() ? standard : fs::absolute(options.courseware);
+  std::error_code sameError;
+  if (!options.courseware.empty() && fs::is_directory(standard, sameError) &&
+      !fs::equivalent(standard, plan.courseware, sameError)) {
+    plan.fillFrom = standard;
+  }
   plan.maxProcesses =
       userTasks() + limits::kProcessesPerSession * options.maxSessions + limits::kProcessesSpare;
   long openFiles = raiseOpenFiles();
@@ -219,7 +227,9 @@ int main(int argc, char** argv) {
   if (!hasContentFiles(plan.courseware)) {
     return failure("no content files in " + plan.courseware.string());
   }
-  if (std::string report; !coursewareComplete(plan.courseware, report)) {
+  std::string report;
+  if (coursewareFaults(plan.courseware, !plan.fillFrom.empty(), report) ||
+      (!plan.fillFrom.empty() && coursewareFaults(plan.fillFrom, false, report))) {
     std::cerr << report;
     return failure(plan.courseware.string() +
                    " cannot be served: drillkit check finds the faults above");

@@ -209,16 +209,38 @@ class Endings(Protocol):
 @unittest.skipUnless(os.path.isfile(DRILL_WEB) and os.path.isdir(COURSEWARE),
                      "drill-web or the built courseware is missing (DRILL_WEB, COURSEWARE)")
 class Courseware(unittest.TestCase):
-    def test_incomplete_courseware_is_refused_at_start_naming_what_is_missing(self):
+    """A chosen courseware may be partial, as for `drill --courseware`: its
+    files are checked, and the built courseware fills in the rest."""
+
+    def folder_with(self, name, data):
         folder = tempfile.mkdtemp(prefix="drill-web-courseware.")
         self.addCleanup(shutil.rmtree, folder, True)
-        shutil.copy(os.path.join(COURSEWARE, "VRB2A1"), folder)
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+        return folder
+
+    def test_a_faulty_file_is_refused_at_start_by_name(self):
+        folder = self.folder_with("VRB2A1", b"\x00 not a content file\n")
         run = subprocess.run([DRILL_WEB, "--listen", "127.0.0.1:0", "--courseware", folder],
                              capture_output=True, text=True, timeout=20)
         self.assertEqual(run.returncode, 1, run.stderr)
-        self.assertIn(os.path.join(folder, "SK2B1") + ": error: missing", run.stderr)
+        self.assertIn(os.path.join(folder, "VRB2A1") + ":", run.stderr)
         self.assertIn("cannot be served", run.stderr)
         self.assertNotIn("listening", run.stderr)
+
+    def test_a_partial_folder_is_filled_in_from_the_built_courseware(self):
+        with open(os.path.join(COURSEWARE, "VRB2A1"), "rb") as f:
+            folder = self.folder_with("VRB2A1", f.read())
+        server = WebServer("--courseware", folder)
+        self.addCleanup(server.stop)
+        s = Session(server)
+        self.addCleanup(s.ws.sock.close)
+        s.until(MENU)
+        session = server.folders()[0]
+        self.assertEqual(os.readlink(os.path.join(session, "VRB2A1")),
+                         os.path.join(os.path.realpath(folder), "VRB2A1"))
+        self.assertEqual(os.readlink(os.path.join(session, "SK2B1")),
+                         os.path.join(os.path.realpath(COURSEWARE), "SK2B1"))
 
 
 class Resume(Protocol):
