@@ -1,19 +1,21 @@
 // drill-web: serves the drills to browsers. See docs/web.md.
 #include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <boost/asio/io_context.hpp>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <vector>
 
-#include "tools/drillkit/checker.h"
 #include "web/server/limits.h"
 #include "web/server/resume_token.h"
 #include "web/server/server.h"
@@ -152,17 +154,31 @@ std::string sessionsAllowed(int maxSessions, long openFiles) {
 // The courseware must pass the check `drill --courseware` makes, or a
 // student meets the fault only inside a drill: a chosen folder may be partial
 // (its files are checked, and the standard courseware fills in the rest),
-// and the courseware a session sees must be complete.
-bool coursewareFaults(const fs::path& folder, bool partial, std::string& report) {
-  drillkit::Diagnostics diags;
-  drillkit::CheckOptions check;
-  check.partial = partial;
-  drillkit::checkDirectory(folder.string(), check, diags);
-  if (diags.errorCount() == 0) return false;
-  std::ostringstream out;
-  diags.print(out);
-  report = out.str();
-  return true;
+// and the courseware a session sees must be complete. The check is drillkit's,
+// run as the launcher runs it (no shell); its report goes to our standard
+// error. Returns false when drillkit finds faults or cannot run.
+bool coursewareChecks(const fs::path& programs, const fs::path& folder, bool partial,
+                      std::string& error) {
+  std::string drillkit = (programs / "drillkit").string();
+  std::string dir = fs::absolute(folder).string();
+  std::vector<std::string> args = {"drillkit", "check"};
+  if (partial) args.push_back("--partial");
+  args.push_back(dir);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, drillkit.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    error = "drillkit is not installed in " + programs.string() + ", so " + folder.string() +
+            " cannot be checked";
+    return false;
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  error = folder.string() + " cannot be served: drillkit check finds the faults above";
+  return false;
 }
 
 // The drills sound their tones on the machine they run on. For a session in a
@@ -227,12 +243,9 @@ int main(int argc, char** argv) {
   if (!hasContentFiles(plan.courseware)) {
     return failure("no content files in " + plan.courseware.string());
   }
-  std::string report;
-  if (coursewareFaults(plan.courseware, !plan.fillFrom.empty(), report) ||
-      (!plan.fillFrom.empty() && coursewareFaults(plan.fillFrom, false, report))) {
-    std::cerr << report;
-    return failure(plan.courseware.string() +
-                   " cannot be served: drillkit check finds the faults above");
+  if (!coursewareChecks(programs, plan.courseware, !plan.fillFrom.empty(), message) ||
+      (!plan.fillFrom.empty() && !coursewareChecks(programs, plan.fillFrom, false, message))) {
+    return failure(message);
   }
   PageFiles page;
   if (!loadPage(firstFolder({root / "share/drill/web", root / "web/page"}), page, message)) {
