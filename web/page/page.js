@@ -1,6 +1,7 @@
 // The drills' page: one terminal of 80 x 25 cells, connected to a session of
-// its own at /session. Bytes go each way untouched; every key goes to the
-// session. When the session ends, a notice says why and offers a new one.
+// its own at /session (connection.js). Bytes go each way untouched; every key
+// goes to the session. When the session ends, a notice says why and offers a
+// new one.
 'use strict';
 
 // The PC's sixteen colours in their CGA tones, in the order the terminal's
@@ -45,20 +46,6 @@ const theme = {
   brightBlue: '#5555ff', brightMagenta: '#ff55ff', brightCyan: '#55ffff', brightWhite: '#ffffff',
 };
 
-// What the page says for each way a session can end (the server's close codes).
-const endings = {
-  1000: 'Your session has ended. Thank you for practising.',
-  1001: 'The drills are closing for a short while. Please come back in a few minutes.',
-  1008: 'The session was closed because the page sent something it should not.',
-  1009: 'The session was closed because the page sent too much at once.',
-  4001: 'All the places in the drills are taken just now. Please try again in a few minutes.',
-  4002: 'This computer already has as many drill sessions open as it may. ' +
-        'Close one of them first.',
-  4003: 'Your session was closed after a long time without a key.',
-  4004: 'The drills could not be started just now. Please try again in a few minutes.',
-};
-const lost = 'The connection to the drills was lost.';
-
 const stage = document.getElementById('terminal');
 const notice = document.getElementById('notice');
 const noticeText = document.getElementById('notice-text');
@@ -102,45 +89,23 @@ term.onBell(() => {
   }
 });
 
-const encoder = new TextEncoder();
-let socket = null;
-
-term.onData((data) => {
-  if (socket && socket.readyState === WebSocket.OPEN) socket.send(encoder.encode(data));
-});
-term.onBinary((data) => {
-  if (!socket || socket.readyState !== WebSocket.OPEN) return;
-  const bytes = new Uint8Array(data.length);
-  for (let i = 0; i < data.length; ++i) bytes[i] = data.charCodeAt(i) & 0xff;
-  socket.send(bytes);
-});
-
-function connect() {
-  notice.hidden = true;
-  term.reset();
-  const scheme = location.protocol === 'https:' ? 'wss:' : 'ws:';
-  const ws = new WebSocket(`${scheme}//${location.host}/session`);
-  ws.binaryType = 'arraybuffer';
-  ws.onmessage = (event) => {
-    if (event.data instanceof ArrayBuffer) term.write(new Uint8Array(event.data));
-  };
-  ws.onclose = (event) => {
-    if (socket !== ws) return;
-    socket = null;
-    noticeText.textContent = endings[event.code] || lost;
+// The connection (open, resume, reconnect, endings) lives in connection.js.
+const connection = DrillConnection.start(term, {
+  show(text, offerNew) {
+    noticeText.textContent = text;
+    again.hidden = !offerNew;
     notice.hidden = false;
-    document.body.dataset.session = 'ended';
-    again.focus();
-  };
-  ws.onopen = () => {
-    document.body.dataset.session = 'open';
-  };
-  socket = ws;
-  document.body.dataset.session = 'connecting';
-  term.focus();
-}
+    if (offerNew) again.focus();
+  },
+  hide() {
+    notice.hidden = true;
+  },
+  state(name) {
+    document.body.dataset.session = name;
+  },
+});
 
-again.addEventListener('click', connect);
+again.addEventListener('click', () => connection.fresh());
 // A click anywhere gives the keys back to the terminal while a session runs.
 document.addEventListener('mousedown', () => {
   if (notice.hidden) setTimeout(() => term.focus(), 0);
@@ -148,4 +113,3 @@ document.addEventListener('mousedown', () => {
 
 if (document.fonts && document.fonts.ready) document.fonts.ready.then(fit);
 fit();
-connect();

@@ -1,17 +1,23 @@
 // drill-web: serves the drills to browsers. See docs/web.md.
 #include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <boost/asio/io_context.hpp>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <vector>
 
+#include "web/server/limits.h"
+#include "web/server/resume_token.h"
 #include "web/server/server.h"
 
 #ifndef DRILL_VERSION
@@ -67,6 +73,7 @@ bool loadPage(const fs::path& folder, PageFiles& page, std::string& error) {
   static const Entry kFiles[] = {
       {"/", "index.html", "text/html; charset=utf-8"},
       {"/page.js", "page.js", "text/javascript; charset=utf-8"},
+      {"/connection.js", "connection.js", "text/javascript; charset=utf-8"},
       {"/page.css", "page.css", "text/css; charset=utf-8"},
       {"/xterm.js", "xterm.js", "text/javascript; charset=utf-8"},
       {"/xterm.css", "xterm.css", "text/css; charset=utf-8"},
@@ -104,13 +111,74 @@ long userTasks() {
 }
 
 // Two descriptors a session (its socket and its terminal) and one for each
-// page request: the soft limit goes up to the hard one.
-void raiseOpenFiles() {
+// page request: the soft limit goes up to the hard one. Returns the limit now.
+long raiseOpenFiles() {
   struct rlimit r {};
-  if (getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur < r.rlim_max) {
-    r.rlim_cur = r.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &r);
+  if (getrlimit(RLIMIT_NOFILE, &r) != 0) return -1;
+  if (r.rlim_cur < r.rlim_max) {
+    rlimit raised = r;
+    raised.rlim_cur = r.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &raised) == 0) r = raised;
   }
+  return r.rlim_cur == RLIM_INFINITY ? -1 : static_cast<long>(r.rlim_cur);
+}
+
+// The system's pseudo-terminals not yet in use; -1 when unknown.
+long freePseudoTerminals() {
+  long max = -1, used = -1;
+  std::ifstream("/proc/sys/kernel/pty/max") >> max;
+  std::ifstream("/proc/sys/kernel/pty/nr") >> used;
+  return max < 0 || used < 0 ? -1 : max - used;
+}
+
+// How many sessions the limits allow at once, and which limit says so.
+std::string sessionsAllowed(int maxSessions, long openFiles) {
+  long allowed = maxSessions;
+  std::string by = "--max-sessions";
+  if (openFiles >= 0) {
+    long byFiles = (openFiles - limits::kFilesSpare) / limits::kFilesPerSession;
+    if (byFiles < allowed) {
+      allowed = std::max(0L, byFiles);
+      by = "the open-file limit of " + std::to_string(openFiles);
+    }
+  }
+  long ptys = freePseudoTerminals();
+  if (ptys >= 0 && ptys < allowed) {
+    allowed = ptys;
+    by = "the system's free pseudo-terminals";
+  }
+  return "the limits allow " + std::to_string(allowed) + " sessions at once (set by " + by +
+         "; past it the page says the drills are full)";
+}
+
+// The courseware must pass the check `drill --courseware` makes, or a
+// student meets the fault only inside a drill: a chosen folder may be partial
+// (its files are checked, and the standard courseware fills in the rest),
+// and the courseware a session sees must be complete. The check is drillkit's,
+// run as the launcher runs it (no shell); its report goes to our standard
+// error. Returns false when drillkit finds faults or cannot run.
+bool coursewareChecks(const fs::path& programs, const fs::path& folder, bool partial,
+                      std::string& error) {
+  std::string drillkit = (programs / "drillkit").string();
+  std::string dir = fs::absolute(folder).string();
+  std::vector<std::string> args = {"drillkit", "check"};
+  if (partial) args.push_back("--partial");
+  args.push_back(dir);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, drillkit.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    error = "drillkit is not installed in " + programs.string() + ", so " + folder.string() +
+            " cannot be checked";
+    return false;
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  error = folder.string() + " cannot be served: drillkit check finds the faults above";
+  return false;
 }
 
 // The drills sound their tones on the machine they run on. For a session in a
@@ -158,16 +226,26 @@ int main(int argc, char** argv) {
   fs::path root = programs.parent_path();
   ChildPlan plan;
   plan.programs = programs;
-  plan.courseware = options.courseware.empty()
-                        ? firstFolder({root / "share/drill/courseware", root / "courseware"})
-                        : fs::absolute(options.courseware);
-  plan.maxProcesses = userTasks() + 4L * options.maxSessions + 64;
-  raiseOpenFiles();
+  fs::path standard = firstFolder({root / "share/drill/courseware", root / "courseware"});
+  plan.courseware = options.courseware.empty() ? standard : fs::absolute(options.courseware);
+  std::error_code sameError;
+  if (!options.courseware.empty() && fs::is_directory(standard, sameError) &&
+      !fs::equivalent(standard, plan.courseware, sameError)) {
+    plan.fillFrom = standard;
+  }
+  plan.maxProcesses =
+      userTasks() + limits::kProcessesPerSession * options.maxSessions + limits::kProcessesSpare;
+  long openFiles = raiseOpenFiles();
+  if (options.name.empty()) options.name = defaultMachineName();
   if (access((programs / "LOBBY").c_str(), X_OK) != 0) {
     return failure("LOBBY is not installed in " + programs.string());
   }
   if (!hasContentFiles(plan.courseware)) {
     return failure("no content files in " + plan.courseware.string());
+  }
+  if (!coursewareChecks(programs, plan.courseware, !plan.fillFrom.empty(), message) ||
+      (!plan.fillFrom.empty() && !coursewareChecks(programs, plan.fillFrom, false, message))) {
+    return failure(message);
   }
   PageFiles page;
   if (!loadPage(firstFolder({root / "share/drill/web", root / "web/page"}), page, message)) {
@@ -190,6 +268,7 @@ int main(int argc, char** argv) {
       status = failure(message);
     } else {
       server.start();
+      server.log(sessionsAllowed(options.maxSessions, openFiles));
       if (soundReachable()) {
         server.log(
             "the sessions can reach this machine's sound devices, so the drills' "

@@ -8,8 +8,10 @@ are gone. Only keys are used, the new-session button included."""
 import os
 import re
 import shutil
+import socket
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -46,6 +48,63 @@ def page_count(path):
     with open(path, "rb") as f:
         found = re.match(rb"[ \r\n]*\"?\s*(\d+)", f.read(64))
     return int(found.group(1)) if found else 0
+
+
+class CuttingProxy:
+    """A TCP relay on loopback in front of drill-web whose cut() drops every
+    connection at once, without a WebSocket close: a network gone away."""
+
+    def __init__(self):
+        self.target = None  # the port relayed to
+        self.listener = socket.create_server(("127.0.0.1", 0))
+        self.port = self.listener.getsockname()[1]
+        self.pairs = []
+        self.lock = threading.Lock()
+        threading.Thread(target=self._accept, daemon=True).start()
+
+    def _accept(self):
+        while True:
+            try:
+                client, _ = self.listener.accept()
+            except OSError:
+                return
+            try:
+                upstream = socket.create_connection(("127.0.0.1", self.target))
+            except OSError:
+                client.close()
+                continue
+            with self.lock:
+                self.pairs.append((client, upstream))
+            for a, b in ((client, upstream), (upstream, client)):
+                threading.Thread(target=self._pump, args=(a, b), daemon=True).start()
+
+    @staticmethod
+    def _pump(a, b):
+        try:
+            while data := a.recv(65536):
+                b.sendall(data)
+        except OSError:
+            pass
+        for s in (a, b):
+            try:
+                s.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+
+    def cut(self):
+        with self.lock:
+            pairs, self.pairs = self.pairs, []
+        for pair in pairs:
+            for s in pair:
+                try:
+                    s.shutdown(socket.SHUT_RDWR)
+                except OSError:
+                    pass
+                s.close()
+
+    def close(self):
+        self.listener.close()
+        self.cut()
 
 
 @unittest.skipIf(missing(), missing() or "")
@@ -91,6 +150,18 @@ class Browser(unittest.TestCase):
 
     def session_state(self):
         return self.browser.execute_script("return document.body.dataset.session")
+
+    def to_first_question(self):
+        self.see((1, 20, " Verbal Skill Building: Main Menu "))
+        self.type("c")
+        self.see((18, 25, "[Esc] Return to Main Menu"))
+        self.type("a")
+        for page in range(page_count(os.path.join(COURSEWARE, "MESS2B10"))):
+            self.see((24, 16, "Hit any key to continue ... ..."))
+            before = self.rows()
+            self.type(" ")
+            wait_until(lambda: self.rows() != before, 10, f"message page {page + 2}")
+        self.see((1, 21, "QUESTION 1 "), (18, 16, "(P) Pass"))
 
     # --- the journey ---
     def test_analogy_one_right_one_wrong_then_leave(self):
@@ -189,6 +260,54 @@ class Browser(unittest.TestCase):
         self.assertIn("places in the drills are taken",
                       self.browser.find_element("id", "notice-text").text)
         self.assertEqual(len(self.server.children()), 1)
+
+    def test_a_dropped_connection_resumes_on_the_same_screen(self):
+        # The server accepts sessions from the proxy's page.
+        proxy = CuttingProxy()
+        self.addCleanup(proxy.close)
+        self.server.stop()
+        self.server = WebServer("--allow-origin", f"http://127.0.0.1:{proxy.port}")
+        self.addCleanup(self.server.stop)
+        proxy.target = self.server.port
+        port = proxy.port
+
+        self.browser.get(f"http://127.0.0.1:{port}/")
+        self.to_first_question()
+        wrong = "ABCDE"[("ABCDE".index(ANALOGY_KEY[0]) + 1) % 5]
+        self.type(wrong.lower())
+        self.see((22, 16, f"({wrong}) Wrong."))
+        time.sleep(0.3)  # the rest of the screen
+        before = self.rows()
+        pid = next(iter(self.server.children()))
+
+        proxy.cut()
+        wait_until(lambda: "resumed" in self.server.log(), 15, "the page to resume")
+        wait_until(lambda: self.session_state() == "open", 10, "the page to open again")
+        # The whole screen again, once the repaint is done.
+        try:
+            wait_until(lambda: self.rows() == before, 10, "the same screen")
+        except AssertionError:
+            self.assertEqual(self.rows(), before)
+        self.assertEqual(list(self.server.children()), [pid])
+        self.type(" ")  # and the drill goes on
+        self.see((9, 16, f"EXPLANATION OF INCORRECT ANSWER  {wrong} :"))
+
+    def test_an_error_ending_is_told_and_an_absent_server_is_unreachable(self):
+        self.browser.get(self.server.url)
+        self.see((1, 20, " Verbal Skill Building: Main Menu "))
+        folder = self.server.folders()[0]
+        os.unlink(os.path.join(folder, "SK2B1"))  # Analogy cannot start: status 1
+        self.type("c")
+        wait_until(lambda: self.session_state() == "ended", 10, "the page to show the end")
+        self.assertIn("stopped with an error", self.browser.find_element("id", "notice-text").text)
+        self.assertIn("ended with status 1", self.server.log())
+
+        # With the server gone, a new session cannot be opened, and the page
+        # says so (no connection was made, so none was lost).
+        self.server.stop()
+        self.type(Keys.ENTER)
+        wait_until(lambda: self.session_state() == "ended", 10, "the page to give up")
+        self.assertIn("Cannot reach the drills", self.browser.find_element("id", "notice-text").text)
 
 
 if __name__ == "__main__":

@@ -1,9 +1,15 @@
-"""drill-web without a browser: what a session is on the machine, how it ends,
-and what the server refuses (other origins, text and oversized messages, too
-many sessions, idle sessions), SIGTERM with sessions open, and keys that try
-to reach a shell."""
+"""drill-web without a browser: what a session is on the machine, how it ends
+(and says so), what the server refuses (other origins, text and oversized
+messages, too many sessions, idle sessions, incomplete courseware), resuming
+a dropped session, the student's time zone, SIGTERM with sessions open, and
+keys that try to reach a shell."""
 
+import json
 import os
+import re
+import shutil
+import subprocess
+import tempfile
 import signal
 import socket
 import time
@@ -24,7 +30,15 @@ class Session:
     def __init__(self, server, **kwargs):
         self.ws = WsClient(server.port, **kwargs)
         self.seen = b""
+        self.control = []  # the server's control messages (text), decoded
         self.closed = None
+
+    def take(self):
+        data = self.ws.recv()
+        if self.ws.opcode == OP_TEXT:
+            self.control.append(json.loads(data))
+        else:
+            self.seen += data
 
     def until(self, text, timeout=10):
         deadline = time.monotonic() + timeout
@@ -32,8 +46,12 @@ class Session:
         while text not in self.seen:
             if time.monotonic() > deadline:
                 raise AssertionError(f"{text!r} not seen; got {self.seen[-300:]!r}")
-            self.seen += self.ws.recv()
+            self.take()
         return self.seen
+
+    @property
+    def token(self):
+        return self.control[-1]["resume"] if self.control else None
 
     def keys(self, data):
         self.seen = b""
@@ -44,7 +62,7 @@ class Session:
         self.ws.sock.settimeout(timeout)
         try:
             while True:
-                self.seen += self.ws.recv()
+                self.take()
         except Closed as closed:
             self.closed = closed.code
         except OSError:
@@ -74,6 +92,8 @@ class Protocol(unittest.TestCase):
 
 
 class SessionLife(Protocol):
+    args = ("--resume-seconds", "0")  # a dropped connection ends its session
+
     def test_private_session_of_lobby_then_leaving_cleans_up(self):
         s = self.session()
         s.until(MENU)
@@ -148,8 +168,174 @@ class SessionLife(Protocol):
         s.seen.decode("utf-8")
 
 
-class Refusals(Protocol):
+def to_first_question(s):
+    """From LOBBY's menu into group A of Analogy, past its message pages."""
+    s.until(MENU)
+    s.keys("c")
+    s.until(ANALOGY_MENU)
+    s.keys("a")
+    s.until(b"Hit any key")
+    with open(os.path.join(COURSEWARE, "MESS2B10"), "rb") as f:  # its count of pages
+        pages = int(re.match(rb"[ \r\n]*\"?\s*(\d+)", f.read(64)).group(1))
+    for _ in range(pages):  # each page repaints what differs, so any output will do
+        time.sleep(0.2)
+        s.keys(" ")
+        s.take()
+    s.until(b"QUESTION 1")
+
+
+class Endings(Protocol):
+    def test_a_failing_drill_closes_with_its_own_code_after_the_reap(self):
+        def missing_file(s, pid):  # Analogy cannot start: status 1
+            folder = self.server.folders()[0]
+            for name in ("SK2B1", "MESS2B10"):
+                os.unlink(os.path.join(folder, name))
+            s.keys("c")
+
+        def killed(s, pid):
+            os.kill(pid, signal.SIGKILL)
+
+        for name, cause, how in [("status", missing_file, "the drills ended with status 1"),
+                                 ("signal", killed, "the drills ended by signal 9")]:
+            with self.subTest(name):
+                s = self.session()
+                s.until(MENU)
+                cause(s, self.leader())
+                self.assertEqual(s.end(), 4005)
+                self.server.assert_clean(self)
+                wait_until(lambda: how in self.server.log(), what=how)
+
+
+@unittest.skipUnless(os.path.isfile(DRILL_WEB) and os.path.isdir(COURSEWARE),
+                     "drill-web or the built courseware is missing (DRILL_WEB, COURSEWARE)")
+class Courseware(unittest.TestCase):
+    """A chosen courseware may be partial, as for `drill --courseware`: its
+    files are checked, and the built courseware fills in the rest."""
+
+    def folder_with(self, name, data):
+        folder = tempfile.mkdtemp(prefix="drill-web-courseware.")
+        self.addCleanup(shutil.rmtree, folder, True)
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+        return folder
+
+    def test_a_faulty_file_is_refused_at_start_by_name(self):
+        folder = self.folder_with("VRB2A1", b"\x00 not a content file\n")
+        run = subprocess.run([DRILL_WEB, "--listen", "127.0.0.1:0", "--courseware", folder],
+                             capture_output=True, text=True, timeout=20)
+        self.assertEqual(run.returncode, 1, run.stderr)
+        self.assertIn(os.path.join(folder, "VRB2A1") + ":", run.stderr)
+        self.assertIn("cannot be served", run.stderr)
+        self.assertNotIn("listening", run.stderr)
+
+    def test_a_partial_folder_is_filled_in_from_the_built_courseware(self):
+        with open(os.path.join(COURSEWARE, "VRB2A1"), "rb") as f:
+            folder = self.folder_with("VRB2A1", f.read())
+        server = WebServer("--courseware", folder)
+        self.addCleanup(server.stop)
+        s = Session(server)
+        self.addCleanup(s.ws.sock.close)
+        s.until(MENU)
+        session = server.folders()[0]
+        self.assertEqual(os.readlink(os.path.join(session, "VRB2A1")),
+                         os.path.join(os.path.realpath(folder), "VRB2A1"))
+        self.assertEqual(os.readlink(os.path.join(session, "SK2B1")),
+                         os.path.join(os.path.realpath(COURSEWARE), "SK2B1"))
+
+
+class Resume(Protocol):
     args = ("--allow-origin", "https://drills.example.org")
+
+    def resume(self, token, **kwargs):
+        return self.session(path=f"/session?resume={token}", **kwargs)
+
+    def test_dropped_mid_question_resumes_on_the_same_screen(self):
+        s = self.session()
+        to_first_question(s)
+        first = s.token
+        self.assertRegex(first, r"^[A-Za-z0-9-]+\.1\.[0-9a-f]{64}$")
+        pid = self.leader()
+        from test_browser import ANALOGY_KEY  # the answers of group A
+        wrong = "ABCDE"[("ABCDE".index(ANALOGY_KEY[0]) + 1) % 5]
+        s.keys(wrong.lower())
+        s.until(f"({wrong}) Wrong.".encode())
+        s.ws.drop()
+        wait_until(lambda: "held: connection lost" in self.server.log(), what="the hold")
+
+        back = self.resume(first)
+        back.until(f"({wrong}) Wrong.".encode())  # the whole screen again, marks and all
+        self.assertIn(b"QUESTION 1", back.seen)
+        self.assertEqual(back.control[0].get("resumed"), True)
+        self.assertNotEqual(back.token, first)  # a new token at each resume
+        self.assertEqual(self.leader(), pid)
+        self.assertEqual(len(self.server.folders()), 1)
+        back.keys(" ")  # and the drill goes on
+        back.until(b"EXPLANATION OF INCORRECT ANSWER")
+
+        # A resume takes over from a connection not yet seen to have dropped.
+        again = self.resume(back.token)
+        again.until(b"EXPLANATION OF INCORRECT ANSWER")
+        self.assertIn(back.end(), (None, "reset"))
+        self.assertEqual(self.leader(), pid)
+
+        # A used token, a wrong one, and one from another origin start new sessions.
+        for name, token, origin in [("used", first, None),
+                                    ("wrong", again.token[:-4] + "0000", None),
+                                    ("other origin", again.token, "https://drills.example.org")]:
+            with self.subTest(name):
+                other = self.resume(token, origin=origin)
+                other.until(MENU)
+                self.assertNotIn("resumed", other.control[0])
+                self.assertEqual(len(self.server.folders()), 2)
+                other.ws.close()
+                wait_until(lambda: len(self.server.folders()) == 1, what="the new session to go")
+        self.assertEqual(self.leader(), pid)
+
+
+class ResumeRunsOut(Protocol):
+    args = ("--resume-seconds", "1", "--idle-seconds", "3")
+
+    def test_a_hold_ends_at_its_grace_time_and_at_the_idle_limit(self):
+        s = self.session()
+        s.until(MENU)
+        token = s.token
+        s.ws.drop()
+        self.server.assert_clean(self)
+        self.assertIn("not resumed", self.server.log())
+        late = self.session(path=f"/session?resume={token}")
+        late.until(MENU)
+        self.assertNotIn("resumed", late.control[0])
+
+        # The idle limit ends a held session too.
+        self.server.stop()
+        self.server = WebServer("--resume-seconds", "60", "--idle-seconds", "1")
+        self.addCleanup(self.server.stop)
+        s = self.session()
+        s.until(MENU)
+        s.ws.drop()
+        self.server.assert_clean(self)
+        self.assertIn(": idle", self.server.log())
+
+
+class TimeZone(Protocol):
+    def test_the_pages_zone_when_the_system_has_it(self):
+        from urllib.parse import quote
+        for zone, want in [("Europe/Paris", b"Europe/Paris"), ("Etc/GMT+5", b"Etc/GMT+5"),
+                           ("../../../etc/passwd", None), ("/etc/localtime", None),
+                           ("Mars/Olympus", None), ("Europe/" + "x" * 80, None),
+                           ("zone1970.tab", None), ("Europe", None)]:
+            with self.subTest(zone=zone):
+                s = self.session(path="/session?tz=" + quote(zone, safe=""))
+                s.until(MENU)
+                with open(f"/proc/{self.leader()}/environ", "rb") as f:
+                    env = dict(e.split(b"=", 1) for e in f.read().split(b"\0") if e)
+                self.assertEqual(env.get(b"TZ"), want)
+                s.ws.close()
+                self.server.assert_clean(self)
+
+
+class Refusals(Protocol):
+    args = ("--allow-origin", "https://drills.example.org", "--resume-seconds", "0")
 
     def test_upgrade_refused_unless_from_the_servers_own_page(self):
         port = self.server.port
@@ -248,6 +434,26 @@ class Limits(Protocol):
         a1.ws.close()
         wait_until(lambda: len(self.server.children()) == 2, what="a session to end")
         self.session(source="127.0.0.3").until(MENU)
+
+    def test_past_what_the_machine_can_hold_the_page_is_told_it_is_full(self):
+        # Out of descriptors (as out of pseudo-terminals or processes), the
+        # server stays up and refuses with "full".
+        self.server.stop()
+        self.server = WebServer("--max-sessions", "100", "--per-address", "100",
+                                wrapper=("prlimit", "--nofile=24:24"))
+        self.addCleanup(self.server.stop)
+        codes = []
+        for _ in range(12):
+            s = self.session()
+            try:
+                s.until(MENU)
+                codes.append("open")
+            except Closed as closed:
+                codes.append(closed.code)
+        self.assertIn("open", codes)
+        self.assertEqual(set(codes[codes.index(4001):]), {4001}, codes)
+        self.assertIsNone(self.server.proc.poll())
+        self.assertIn("the limits allow", self.server.log())
 
 
 class Idle(Protocol):

@@ -25,10 +25,11 @@ def wait_until(check, timeout=10.0, what="condition"):
 
 
 class WebServer:
-    def __init__(self, *args):
+    def __init__(self, *args, wrapper=()):
+        """`wrapper`: a command that runs drill-web (prlimit and its options)."""
         self.tmp = tempfile.mkdtemp(prefix="drill-web-test.")
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TMPDIR": self.tmp}
-        self.proc = subprocess.Popen([DRILL_WEB, "--listen", "127.0.0.1:0", *args],
+        self.proc = subprocess.Popen([*wrapper, DRILL_WEB, "--listen", "127.0.0.1:0", *args],
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.PIPE, env=env)
         self.lines = []
