@@ -50,6 +50,10 @@ void Console::locate(int row, int col) {
   if (col > 0) screen_.cursorCol = std::min(col, Screen::kCols);
 }
 
+void Console::showCursor() {
+  screen_.cursorVisible = true;
+}
+
 void Console::hideCursor() {
   screen_.cursorVisible = false;
 }

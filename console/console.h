@@ -38,7 +38,9 @@ class Console {
   void setColours(int fg, int bg);
   // The next print starts at `row`, `col`; a 0 keeps that coordinate as is.
   void locate(int row, int col);
-  // Hides the cursor until the program ends.
+  // The cursor is hidden except where the user types an answer (a question
+  // number, Y or N): those prompts show it while they wait, then hide it.
+  void showCursor();
   void hideCursor();
   // All cells blank in the colours in effect; cursor at row 1, column 1.
   void clearScreen();

@@ -67,14 +67,32 @@ TEST_F(ReplaceFileTest, TheNextWriteRemovesStraysOfWritersThatAreGone) {
   // One of a writer still running, and files that only look alike, stay.
   std::string live = temporaryFileFor((dir_ / "SK2B1").string(), ::getppid());
   std::ofstream(live) << "being written";
-  std::ofstream(dir_ / "notes.tmp.1") << "not hidden: not ours";
+  fs::path notHidden = dir_ / ("notes.tmp." + std::to_string(child));  // a user's own file
+  std::ofstream(notHidden) << "not hidden: not ours";
   EXPECT_EQ(fs::path(stray).filename().string(), ".VRB2A16.tmp." + std::to_string(child));
+  // Another user's stray of a writer that is gone is theirs to remove.
+  std::string others = temporaryFileFor((dir_ / "SK2B2").string(), child);
+  std::ofstream(others) << "another user's";
+  bool asRoot = ::geteuid() == 0 && ::chown(others.c_str(), 65534, 65534) == 0;
 
   std::string error;
   ASSERT_TRUE(replaceFile((dir_ / "SWITCH").string(), "A\r\n", error)) << error;
   EXPECT_FALSE(fs::exists(stray));
   EXPECT_TRUE(fs::exists(live));
-  EXPECT_TRUE(fs::exists(dir_ / "notes.tmp.1"));
+  EXPECT_TRUE(fs::exists(notHidden));
+  if (asRoot) {
+    EXPECT_TRUE(fs::exists(others));
+  }
+}
+
+TEST_F(ReplaceFileTest, AStrayWithTheWritersOwnProcessIdDoesNotBlockTheWrite) {
+  // Left by an earlier process that had this process's id.
+  std::string stray = temporaryFileFor((dir_ / "SWITCH").string(), ::getpid());
+  std::ofstream(stray) << "half a file of long ago";
+  std::string error;
+  ASSERT_TRUE(replaceFile((dir_ / "SWITCH").string(), "B\r\n", error)) << error;
+  EXPECT_EQ(read(dir_ / "SWITCH"), "B\r\n");
+  EXPECT_EQ(entries(), 1);
 }
 
 }  // namespace

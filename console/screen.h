@@ -22,9 +22,9 @@ struct Screen {
   static constexpr int kCols = 80;
 
   std::array<Cell, kRows * kCols> cells{};
-  int cursorRow = 1;  // 1 to 25
-  int cursorCol = 1;  // 1 to 81; 81 means "just past column 80"
-  bool cursorVisible = true;
+  int cursorRow = 1;           // 1 to 25
+  int cursorCol = 1;           // 1 to 81; 81 means "just past column 80"
+  bool cursorVisible = false;  // shown only where the user types (Console::showCursor)
 
   static constexpr int index(int row, int col) { return (row - 1) * kCols + (col - 1); }
   Cell& at(int row, int col) { return cells[index(row, col)]; }

@@ -52,6 +52,31 @@ TEST_F(GroupRunTest, QuestionScreenWhileTheAnswerIsAwaited) {
   EXPECT_EQ(backend().opened, (std::vector<std::string>{"SWITCH", "MESS2B7", "SK2B13"}));
 }
 
+// The cursor shows only where an answer is typed: the Y/N questions and the
+// second digit of a question number; every other wait hides it.
+TEST_F(GroupRunTest, TheCursorShowsOnlyWhereAnAnswerIsTyped) {
+  auto cursor = [this](bool shown, const char* where) {
+    keys().then([this, shown, where] { EXPECT_EQ(screen().cursorVisible, shown) << where; });
+  };
+  keys().wait(0);
+  cursor(false, "question screen");
+  keys().press({"Escape"});
+  cursor(true, "quit question");
+  keys().press({"N"});
+  cursor(false, "question screen after N");
+  keys().press({"A"});  // wrong (key E)
+  cursor(false, "the explanation's continue prompt");
+  keys().press({"Space"});
+  cursor(true, "second-try question");
+  keys().press({"N"});
+  cursor(false, "navigation wait");
+  keys().press({"1"});
+  cursor(true, "second digit of a question number");
+  keys().press({"Enter"});
+  cursor(false, "question 1 again");
+  EXPECT_EQ(runTheGroup(), End::scriptEnded);
+}
+
 TEST_F(GroupRunTest, NavigationWaitAfterAPass) {
   keys().press({"P"});
   EXPECT_EQ(runTheGroup(), End::scriptEnded);

@@ -1,4 +1,5 @@
-// Fuzzes drillkit's source parser and builder, with the answer-cue search. The
+// Fuzzes drillkit's source parser and builder, with the answer-cue searches
+// (the lexical ones on the tests' small WordNet database). The
 // input's first line names the content file the rest is a source for (a name
 // no program opens picks one by the first byte). Whatever the bytes, the
 // build reports and never breaks; and a content file it builds without errors
@@ -6,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,11 +15,23 @@
 #include "tools/drillkit/builder.h"
 #include "tools/drillkit/checker.h"
 #include "tools/drillkit/cues.h"
+#include "tools/drillkit/lexical_cues.h"
+#include "tools/drillkit/lexicon.h"
 
 namespace {
 
 [[noreturn]] void broken(const std::string& what) {
   fuzz::broken("drillkit_source_fuzz", what);
+}
+
+const drillkit::Lexicon& lexicon() {
+  static const std::unique_ptr<drillkit::Lexicon> loaded = [] {
+    std::string why;
+    std::unique_ptr<drillkit::Lexicon> l = drillkit::Lexicon::load(DRILL_TEST_WORDNET, why);
+    if (!l) broken("cannot load the test database: " + why);
+    return l;
+  }();
+  return *loaded;
 }
 
 }  // namespace
@@ -43,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!notText) {
     std::string built = drillkit::buildParsed(parsed, diags);
     drillkit::findCues({parsed}, diags);
+    drillkit::findLexicalCues({parsed}, lexicon(), false, diags);
     if (diags.errorCount() == 0) content = std::move(built);
   }
   if (diags.all().size() > static_cast<std::size_t>(drillkit::Diagnostics::kShownPerFile))

@@ -9,6 +9,7 @@ namespace drill {
 
 void enterQuestionNumber() {
   std::string first = state.keyString;
+  con().showCursor();  // after the first digit, where the second one goes
   for (;;) {
     std::string key = readAnyKey();
     if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
@@ -20,6 +21,7 @@ void enterQuestionNumber() {
       break;
     }
   }
+  con().hideCursor();
   applyQuestionNumber();
 }
 

@@ -19,6 +19,7 @@ void confirmQuitToMenu() {
   con().locate(24, 16);
   con().print("Quit to main menu [Y/N]? ", false);
   printLetterField("N");
+  con().showCursor();
   for (;;) {
     console::keys::Answer answer = console::keys::yesNo(readAnyKey());
     if (answer == console::keys::Answer::yes) {
@@ -27,7 +28,10 @@ void confirmQuitToMenu() {
       showWaitMessage();
       con().startProgram("LOBBY");
     }
-    if (answer == console::keys::Answer::no) return;
+    if (answer == console::keys::Answer::no) {
+      con().hideCursor();
+      return;
+    }
     click();
   }
 }

@@ -48,12 +48,17 @@ Outcome offerRetry() {
     con().locate(24, 16);
     con().print("Try this question again [Y/N]? ", false);
     printLetterField("N");
+    con().showCursor();
     for (;;) {
       waitForKey();
       if (state.escapeFlag == 1) break;  // the quit prompt stands on rows 23 and 24
       console::keys::Answer answer = console::keys::yesNo(state.waitKey);
-      if (answer == console::keys::Answer::yes) return Outcome::secondTry;
+      if (answer == console::keys::Answer::yes) {
+        con().hideCursor();
+        return Outcome::secondTry;
+      }
       if (answer == console::keys::Answer::no) {
+        con().hideCursor();
         state.retryDeclined = 1;
         return Outcome::questionDone;
       }

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds what playing needs (the programs and the courseware) and starts LOBBY
-# in the folder of the built courseware.
+# Builds what playing needs (the programs, drillkit and the courseware) and
+# plays the built courseware through the launcher, as an installed user does:
+# LOBBY runs in the per-user folder of links (see drill(1)), so nothing is ever
+# written into the build tree's courseware.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh play
 # One drill program per line of content/editions.def.
 mapfile -t programs < <(sed -n 's/^DRILL_EDITION(\([a-z0-9_]*\)).*/\U\1/p' content/editions.def)
-scripts/build.sh "${programs[@]}" LOBBY courseware
-cd "${BUILD_DIR:-build}/courseware"
-exec ../bin/LOBBY
+build=${BUILD_DIR:-build}
+scripts/build.sh "${programs[@]}" LOBBY drillkit courseware
+exec "$build/bin/drill" --courseware "$build/courseware"

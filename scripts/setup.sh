@@ -14,8 +14,9 @@
 set -euo pipefail
 
 declare -A groups=(
-  # configure and build: the programs, drillkit, the courseware and the tests
-  [build]="cmake g++ ninja-build libncurses-dev libasound2-dev libgtest-dev libgmock-dev"
+  # configure and build: the programs, drillkit, the courseware (WordNet's
+  # data for drillkit's lexical cue warnings) and the tests
+  [build]="cmake g++ ninja-build libncurses-dev libasound2-dev libgtest-dev libgmock-dev wordnet-base"
   # the real-terminal suite (tests/terminal)
   [terminal]="tmux python3"
   # fuzz/run.sh: clang with the libFuzzer and sanitizer runtimes

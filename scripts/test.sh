@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the unit and scenario tests, the content build
 # and check, and the real-terminal suite; then the same suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short bounded fuzzing
-# run. `scripts/test.sh --quick` stops after the first pass, which builds into
+# AddressSanitizer and UndefinedBehaviorSanitizer, a short bounded fuzzing
+# run, and the README's commands on a fresh clone (tests/fresh_clone.sh). `scripts/test.sh --quick` stops after the first pass, which builds into
 # build/ (or $BUILD_DIR) and runs the tests there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,3 +34,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 if [[ -x fuzz/run.sh ]]; then
   fuzz/run.sh --seconds "${FUZZ_SECONDS:-30}"
 fi
+
+# The README's commands on a fresh clone: play, install and uninstall, then the
+# quick run.
+tests/fresh_clone.sh

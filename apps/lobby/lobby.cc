@@ -86,23 +86,54 @@ bool confirmLeave(console::Console& con) {
   con.setColours(kBlack, kLightCyan);
   con.print(" N ", false);
   normal(con);
+  con.showCursor();
   for (;;) {
     console::keys::Answer answer = console::keys::yesNo(con.readKey());
-    if (answer != console::keys::Answer::neither) return answer == console::keys::Answer::yes;
+    if (answer != console::keys::Answer::neither) {
+      con.hideCursor();
+      return answer == console::keys::Answer::yes;
+    }
     click(con);
   }
 }
 
-// Ends the program when the drill would not find all of the section's files.
-void checkFolder(console::Console& con, const Section& section, const Folder& folder) {
+constexpr const char* kHowToStart =
+    "Start the drills with drill, or with LOBBY in a folder of content files.";
+
+// The section's content files that `folder` lacks, comma-separated.
+std::string missingFiles(const Section& section, const Folder& folder) {
   std::string missing;
   for (const std::string& name : sectionFiles(section.letter)) {
     if (!folder.holds(name)) missing += (missing.empty() ? "" : ", ") + name;
   }
+  return missing;
+}
+
+constexpr const char* kTellTheServer = "Please tell whoever runs this server.";
+
+// What a report names as the place of the files, and the advice after it.
+std::string place(const Folder& folder) {
+  return folder.visitor ? "the courseware" : folder.path;
+}
+std::string advice(const Folder& folder) {
+  return folder.visitor ? kTellTheServer : kHowToStart;
+}
+
+// Ends the program when the drill would not find all of the section's files.
+void checkFolder(console::Console& con, const Section& section, const Folder& folder) {
+  std::string missing = missingFiles(section, folder);
   if (missing.empty()) return;
-  con.fail(folder.path, "cannot start " + std::string(section.label) + ": missing " + missing +
-                            ". Start the drills with drill, or with LOBBY in a folder of content "
-                            "files.");
+  con.fail(place(folder), "cannot start " + std::string(section.label) + ": missing " + missing +
+                              ". " + advice(folder));
+}
+
+// Ends the program before the menu is shown when no section could be started.
+void checkAnySection(console::Console& con, const Folder& folder) {
+  for (const Section& section : sections()) {
+    if (missingFiles(section, folder).empty()) return;
+  }
+  con.fail(place(folder), std::string(folder.visitor ? "has" : "holds") +
+                              " the content files of no section of the drills. " + advice(folder));
 }
 
 [[noreturn]] void start(console::Console& con, const Section& section, const Folder& folder,
@@ -138,6 +169,7 @@ std::vector<std::string> sectionFiles(char letter) {
 }
 
 void runLobby(console::Console& con, const Folder& folder, const SwitchWriter& writeSwitch) {
+  checkAnySection(con, folder);
   drawMenu(con);
   for (;;) {
     std::string key = con.readKey();

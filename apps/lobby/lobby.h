@@ -21,6 +21,9 @@ using SwitchWriter = std::function<bool(const std::string& contents, std::string
 struct Folder {
   std::string path;
   std::function<bool(const std::string& name)> holds;
+  // A visitor of drill-web: reports name the content files alone, never the
+  // server's folders, and give no advice meant for the machine's own user.
+  bool visitor = false;
 };
 
 // The content files the drill serving section `letter` (A to D) opens for that
@@ -32,7 +35,8 @@ std::vector<std::string> sectionFiles(char letter);
 // section (writes the hand-off file and starts the drill; does not return).
 // A section whose content files are not all in `folder` is not started: the
 // program ends with a report naming the folder and the missing files, and
-// writes nothing.
+// writes nothing. When no section's files are all there, the program ends so
+// before the menu is shown.
 void runLobby(console::Console& console, const Folder& folder, const SwitchWriter& writeSwitch);
 
 }  // namespace lobby

@@ -1,5 +1,6 @@
 // LOBBY on the terminal: the menu that starts the drill programs. It runs in a
 // folder of content files (the launcher `drill` sets one up per user).
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string_view>
@@ -56,7 +57,9 @@ int main(int argc, char** argv) {
   }
   auto backend = console::terminal::makeTerminalBackend("LOBBY", drill::kTerminalOptions);
   console::Console console(*backend, "LOBBY");
-  lobby::Folder folder{currentFolder(), opensAsTheDrillsDo};
+  // drill-web marks its sessions: their reports are read by a visitor.
+  const char* web = std::getenv("DRILL_WEB_SESSION");
+  lobby::Folder folder{currentFolder(), opensAsTheDrillsDo, web && *web};
   lobby::runLobby(console, folder, [](const std::string& contents, std::string& error) {
     return console::replaceFile("SWITCH", contents, error);
   });

@@ -18,7 +18,8 @@ class LobbyTest : public testing::Test {
   // Runs the menu until it leaves, starts a program, fails or runs out of keys.
   void run() {
     try {
-      Folder folder{"/play", [this](const std::string& name) { return !absent_.contains(name); }};
+      Folder folder{"/play", [this](const std::string& name) { return !absent_.contains(name); },
+                    visitor_};
       runLobby(con_, folder, [this](const std::string& contents, std::string& error) {
         if (writeError_) {
           error = *writeError_;
@@ -41,6 +42,7 @@ class LobbyTest : public testing::Test {
   std::optional<std::string> writeError_;
   std::set<std::string> absent_;  // content files the folder lacks
   bool left_ = false;
+  bool visitor_ = false;  // LOBBY in a drill-web session
 };
 
 TEST_F(LobbyTest, MenuLooksLikeTheDrills) {
@@ -90,10 +92,12 @@ TEST_F(LobbyTest, EscapeAsksBeforeLeaving) {
   backend_.press({"Escape"}).then([this] {
     EXPECT_EQ(row(23), std::string(80, '\xc4'));
     EXPECT_EQ(row(24).substr(15, 27), "Leave the drills [Y/N]?  N ");
+    EXPECT_TRUE(con_.screen().cursorVisible);  // shown where Y or N is typed
   });
   backend_.press({"Escape", "n"}).then([this] {
     EXPECT_EQ(row(23), std::string(80, ' '));
     EXPECT_EQ(row(24), std::string(80, ' '));
+    EXPECT_FALSE(con_.screen().cursorVisible);
   });
   backend_.press({"Escape", "Enter", "Escape", "y"});
   run();
@@ -132,6 +136,41 @@ TEST_F(LobbyTest, SectionWithMissingFilesIsNotStarted) {
             "drills with drill, or with LOBBY in a folder of content files.");
   EXPECT_FALSE(written_);
   EXPECT_FALSE(backend_.started);
+}
+
+TEST_F(LobbyTest, AVisitorOfTheWebIsToldNoServerPath) {
+  visitor_ = true;
+  absent_ = {"SK2B12", "MESS2B7"};
+  backend_.press({"d"});
+  run();
+  EXPECT_EQ(backend_.failure.value_or(""),
+            "LOBBY: the courseware: cannot start Reading Comprehension: missing SK2B12, MESS2B7. "
+            "Please tell whoever runs this server.");
+  absent_ = {"VRB2A9", "VRB2A18", "MESS2B10", "MESS2B7"};
+  backend_.failure.reset();
+  run();
+  EXPECT_EQ(backend_.failure.value_or(""),
+            "LOBBY: the courseware: has the content files of no section of the drills. Please "
+            "tell whoever runs this server.");
+}
+
+TEST_F(LobbyTest, FolderWithNoCompleteSectionIsRefusedBeforeTheMenu) {
+  // One file short of every section: A and B lack a question file each, C and
+  // D their message files.
+  absent_ = {"VRB2A9", "VRB2A18", "MESS2B10", "MESS2B7"};
+  backend_.press({"a"});
+  run();
+  EXPECT_EQ(backend_.failure,
+            "LOBBY: /play: holds the content files of no section of the drills. Start the drills "
+            "with drill, or with LOBBY in a folder of content files.");
+  EXPECT_EQ(row(1).find("Main Menu"), std::string::npos);
+  EXPECT_FALSE(written_);
+
+  absent_.erase("MESS2B7");  // one whole section is enough for the menu
+  backend_.failure.reset();
+  run();  // the menu is shown, and the choice of an incomplete section refused
+  EXPECT_NE(row(1).find("Main Menu"), std::string::npos);
+  EXPECT_EQ(backend_.failure.value_or("").rfind("LOBBY: /play: cannot start Vocabulary", 0), 0u);
 }
 
 }  // namespace

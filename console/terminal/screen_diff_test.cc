@@ -76,6 +76,7 @@ TEST(ScreenDiff, CursorIsClampedToTheTerminal) {
   Screen screen;
   screen.cursorRow = 24;
   screen.cursorCol = 81;  // just past column 80
+  screen.cursorVisible = true;
   EXPECT_EQ(cursorPlace(screen, 25, 80), (CursorPlace{24, 80, true}));
   screen.cursorRow = 25;
   screen.cursorVisible = false;

@@ -46,6 +46,8 @@ void onSignal(int number, siginfo_t* info, void*) {
   if (number <= 0 || number >= kSignals) return;
   Kind kind = kinds[number];
   if (kind == Kind::fault) {
+    // Already ending by another signal: the program ends as that one would.
+    if (ending.load() != 0) rescueAndEnd(number);
     // Restore, then let the default (or a handler that was there before, such
     // as a sanitizer's) take its course: a real fault happens again on return,
     // a sent one is sent again.
@@ -75,6 +77,12 @@ void catchSignal(int number) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART | SA_SIGINFO;
   ::sigaction(number, &action, &previous[number]);
+  // A fault the parent ignored is not handed on to be ignored: the program
+  // would go on, on a terminal already given back.
+  if (kindOf(number) == Kind::fault && previous[number].sa_handler == SIG_IGN) {
+    previous[number].sa_handler = SIG_DFL;
+    previous[number].sa_flags &= ~SA_SIGINFO;
+  }
 }
 
 }  // namespace

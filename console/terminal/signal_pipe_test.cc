@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -28,6 +29,35 @@ TEST(Signals, EverySignalThatEndsTheProcessIsTakenOver) {
       {SIGCHLD, Kind::none},     {SIGTTIN, Kind::none},      {SIGURG, Kind::none},
   };
   for (const Row& row : rows) EXPECT_EQ(kindOf(row.number), row.kind) << strsignal(row.number);
+}
+
+// Asked of the system, not of a list: every signal whose default action ends
+// the process (found by letting it end a child) is one the programs take over.
+TEST(Signals, NoSignalThatEndsAProcessByDefaultEscapes) {
+  for (int number = 1; number <= SIGRTMAX; ++number) {
+    if (number == SIGKILL || number == SIGSTOP || number == SIGTRAP) continue;  // not ours
+    if (number > SIGSYS && number < SIGRTMIN) continue;                         // no such signal
+    pid_t child = ::fork();
+    if (child == 0) {
+      ::signal(number, SIG_DFL);
+      sigset_t all;
+      sigemptyset(&all);
+      ::sigprocmask(SIG_SETMASK, &all, nullptr);
+      ::raise(number);
+      ::_exit(0);  // the default ignored it (or stopped and went on)
+    }
+    int status = 0;
+    ::waitpid(child, &status, WUNTRACED);
+    if (WIFSTOPPED(status)) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      continue;  // a stop signal: its default does not end the process
+    }
+    bool endsByDefault = WIFSIGNALED(status) && WTERMSIG(status) == number;
+    if (endsByDefault) {
+      EXPECT_NE(kindOf(number), Kind::none) << "signal " << number << ": " << strsignal(number);
+    }
+  }
 }
 
 TEST(Signals, ABatchEndsFirstThenSuspendsThenRepaintsOnce) {
@@ -156,6 +186,29 @@ termios modesOf(int master) {
 
 // A fault gives the terminal back (modes, then the exit sequence written
 // without waiting) before the process dies of it.
+TEST(SignalsDeathTest, AFaultWhileEndingEndsAsTheFirstSignalWould) {
+  EXPECT_EXIT(
+      {
+        std::string error;
+        install(error);
+        setEnding(SIGTERM);  // the program is ending by SIGTERM when the fault comes
+        ::raise(SIGSEGV);
+      },
+      testing::ExitedWithCode(143), "");
+}
+
+TEST(SignalsDeathTest, AFaultTheParentIgnoredStillEndsTheProgram) {
+  EXPECT_EXIT(
+      {
+        ::signal(SIGFPE, SIG_IGN);
+        std::string error;
+        install(error);
+        ::raise(SIGFPE);
+        ::_exit(0);  // went on: the fault was handed on to be ignored
+      },
+      testing::KilledBySignal(SIGFPE), "");
+}
+
 TEST(SignalsDeathTest, AFaultRestoresTheTerminalBeforeTheProcessDies) {
   int master = -1;
   int slave = -1;

@@ -210,8 +210,9 @@ class TerminalBackend final : public Backend {
   std::optional<Screen> shown_;  // nullopt: the terminal's contents are unknown
   bool tooSmall_ = false;        // the size notice shows instead of the screen
   int cursorVisibility_ = -1;
-  bool inputMayBePending_ = true;  // false after a read found nothing and no input came since
-  bool libraryMayHold_ = false;    // a read took input and gave no key: look again soon
+  bool inputMayBePending_ = true;       // false after a read found nothing and no input came since
+  bool libraryMayHold_ = false;         // a read took input and gave no key: look again soon
+  std::optional<std::string> heldKey_;  // a function key read with the Escape before it
   std::unique_ptr<TonePlayer> player_;
 };
 
@@ -240,6 +241,15 @@ void TerminalBackend::start() {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
+  // Ctrl-S and Ctrl-Q are keys while the drills run, not output flow control:
+  // a Ctrl-S would otherwise stop every update without a sign. The shell's
+  // setting comes back with the rest of its modes at every way out.
+  termios modes{};
+  if (::tcgetattr(STDIN_FILENO, &modes) == 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    def_prog_mode();  // kept across a suspend and resume too
+  }
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   // Key input is read between refreshes; checking for it during one only
@@ -447,8 +457,15 @@ void TerminalBackend::handle(const signals::Batch& batch) {
 // (both waiting when the Escape is read, as a terminal sends Alt with a key)
 // are one key, Alt with that key. A character that comes while the library
 // still waits to see whether a key sequence follows the Escape (the escape
-// delay) was typed after it: Escape, then that character, as two keys.
+// delay) was typed after it: Escape, then that character, as two keys. A
+// function key that came with the Escape is no Alt key: Escape, then the
+// function key, as two keys.
 std::optional<std::string> TerminalBackend::readKey() {
+  if (heldKey_) {
+    std::optional<std::string> key = std::move(heldKey_);
+    heldKey_.reset();
+    return key;
+  }
   if (!inputMayBePending_) return std::nullopt;
   int waiting = bytesWaiting();
   wint_t ch = 0;
@@ -468,7 +485,7 @@ std::optional<std::string> TerminalBackend::readKey() {
   wint_t next = 0;
   int more = wget_wch(stdscr, &next);
   if (more == OK) return keyOfAlt(static_cast<char32_t>(next));
-  if (more == KEY_CODE_YES && next != KEY_RESIZE) return keys::unmapped();
+  if (more == KEY_CODE_YES && next != KEY_RESIZE) heldKey_ = keyOfCode(static_cast<int>(next));
   return std::string(1, keys::kEscape);
 }
 

@@ -391,6 +391,13 @@ class TerminalTest(unittest.TestCase):
     def assert_tty_restored(self):
         self.assertEqual(self.read("tty.after"), self.read("tty.before"), "tty modes after the program")
 
+    def wait_cursor(self, shown):
+        """Waits until the terminal shows (or hides) its cursor."""
+        flag = "1" if shown else "0"
+        self.wait_until(lambda: self.tmux("display-message", "-p", "-t", "drill",
+                                          "#{cursor_flag}").strip() == flag,
+                        "the cursor " + ("shown" if shown else "hidden"))
+
     def copy_program(self, name, folder="bin"):
         """A copy of a built program in the scratch folder (its own folder is then
         that one, so the next program is looked up there first)."""

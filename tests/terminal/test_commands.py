@@ -8,7 +8,7 @@ import shutil
 import subprocess
 import unittest
 
-from harness import CONTENT_NAME, COURSEWARE, PROGRAMS, TerminalTest
+from harness import CONTENT_NAME, COURSEWARE, EDITIONS as DRILLS, PROGRAMS, TerminalTest
 
 LAUNCHER = os.environ.get("LAUNCHER", "")
 DRILLKIT = os.environ.get("DRILLKIT", "")
@@ -29,7 +29,7 @@ def run(command, env=None):
 
 class HelpAndVersion(unittest.TestCase):
     def commands(self):
-        commands = {"LOBBY": PROGRAMS["LOBBY"], "drill": LAUNCHER, "drillkit": DRILLKIT}
+        commands = {**PROGRAMS, "drill": LAUNCHER, "drillkit": DRILLKIT}
         missing = [name for name, path in commands.items() if not os.access(path, os.X_OK)]
         if missing:
             self.skipTest(f"commands not given: {missing}")
@@ -52,8 +52,8 @@ class HelpAndVersion(unittest.TestCase):
 
     def test_unknown_arguments_are_refused(self):
         for name, path in self.commands().items():
-            if name == "drillkit":
-                continue  # its commands have their own tests
+            if name == "drillkit" or name in DRILLS:
+                continue  # drillkit's commands have their own tests; the drills ignore arguments
             with self.subTest(name):
                 result = run([path, "--frobnicate"])
                 self.assertEqual(result.returncode, 2)
@@ -62,8 +62,28 @@ class HelpAndVersion(unittest.TestCase):
 
 
 class WrongPlace(TerminalTest):
+    def test_lobby_refuses_a_content_file_it_cannot_open_before_writing_switch(self):
+        self.add_content_files()
+        os.remove(os.path.join(self.work, "VRB2A3"))
+        os.mkdir(os.path.join(self.work, "VRB2A3"))  # there, but no file the drill can read
+        self.start(PROGRAMS["LOBBY"])
+        self.wait_text(1, 20, MENU_BAR)
+        self.type("a")
+        self.assertEqual(self.exit_status(), 1)
+        self.assertIn("cannot start Vocabulary: missing VRB2A3.", self.stderr())
+        self.assertFalse(os.path.exists(os.path.join(self.work, "SWITCH")))
+
+    def test_lobby_refuses_a_folder_with_no_complete_section(self):
+        self.start(PROGRAMS["LOBBY"])
+        self.assertEqual(self.exit_status(), 1)
+        self.assert_tty_restored()
+        self.assertEqual(
+            self.stderr(),
+            f"LOBBY: {os.path.realpath(self.work)}: holds the content files of no section of the "
+            f"drills. Start the drills with drill, or with LOBBY in a folder of content files.\n")
+
     def test_drill_started_by_hand_says_how_to_start(self):
-        for name, args in (("DRILLA", ()), ("DRILLB", ("--help",))):
+        for name, args in (("DRILLA", ()), ("DRILLB", ("--verbose",))):
             with self.subTest(name):
                 self.fresh_session()
                 self.start(PROGRAMS[name], args=args)
@@ -148,12 +168,13 @@ class Launcher(TerminalTest):
         self.install()
         other = os.path.join(self.work, "teacher")
         self.copy_courseware(other)
-        os.remove(os.path.join(other, "SK2B12"))
+        with open(os.path.join(other, "SK2B12"), "wb") as damaged:
+            damaged.write(b"only a stem\r\n")
         result = run([os.path.join(self.work, "prefix", "bin", "drill"), "--courseware", other],
                      env={"HOME": self.home})
         self.assertEqual(result.returncode, 1)
         self.assertIn(f"drill: {other} cannot be played", result.stderr)
-        self.assertIn(f"{os.path.realpath(other)}/SK2B12: error: missing", result.stderr)
+        self.assertIn(f"{os.path.realpath(other)}/SK2B12:", result.stderr)
 
         self.copy_courseware(other)
         before = {name: os.stat(os.path.join(other, name)).st_mtime_ns for name in os.listdir(other)}
@@ -172,6 +193,83 @@ class Launcher(TerminalTest):
         run([os.path.join(self.work, "prefix", "bin", "drill")], env={"HOME": self.home})
         self.assertEqual(self.links(folder),
                          {name: os.path.join(self.installed, name) for name in content_names()})
+
+    def test_partial_courseware_is_filled_in_from_the_installed_one(self):
+        self.install()
+        other = os.path.join(self.work, "teacher")
+        os.makedirs(other)
+        shutil.copy2(os.path.join(COURSEWARE, "VRB2A1"), other)
+        for stray in ("VRB2A1.txt", "SWITCH", "notes.md"):  # sources and the like are not played
+            with open(os.path.join(other, stray), "w") as file:
+                file.write("not content\n")
+        result = run([os.path.join(self.work, "prefix", "bin", "drill"), "--courseware", other],
+                     env={"HOME": self.home})
+        self.assertEqual(result.returncode, 1)  # LOBBY: not a terminal, after the links are made
+        total = len(content_names())
+        self.assertEqual(result.stdout, f"drill: 1 content files from {other}, {total - 1} from "
+                                        "the installed courseware\n")
+        folder = os.path.join(self.home, ".local", "state", "drill")
+        expected = {name: os.path.join(self.installed, name) for name in content_names()}
+        expected["VRB2A1"] = os.path.join(os.path.realpath(other), "VRB2A1")
+        self.assertEqual(self.links(folder), expected)
+
+        # Without an installed courseware to fill in from, the folder is played
+        # as it is, and LOBBY refuses it when no section is complete.
+        shutil.rmtree(self.installed)
+        self.start_launcher("--courseware", other)
+        self.assertEqual(self.exit_status(), 1)
+        self.assertIn("holds the content files of no section of the drills", self.stderr())
+
+    def test_the_per_user_folder_keeps_the_users_files_and_renews_the_links(self):
+        drill = self.install()
+        folder = os.path.join(self.home, ".local", "state", "drill")
+        os.makedirs(folder)
+        elsewhere = os.path.join(self.work, "elsewhere")
+        self.copy_courseware(elsewhere)
+        os.symlink(os.path.join(elsewhere, "VRB2A1"), os.path.join(folder, "VRB2A1"))  # another's
+        os.symlink(os.path.join(self.work, "gone", "SK2B1"), os.path.join(folder, "SK2B1"))  # dangling
+        with open(os.path.join(folder, "VRB2A2"), "w") as own:  # the user's own file
+            own.write("mine\n")
+        # A folder at the old place stays where it is once the new one exists.
+        old = os.path.join(self.home, ".local", "share", "drill")
+        os.makedirs(old)
+        with open(os.path.join(old, "notes"), "w") as notes:
+            notes.write("old\n")
+
+        run([drill], env={"HOME": self.home})  # LOBBY then refuses: not a terminal
+        links = self.links(folder)
+        self.assertEqual(links["VRB2A1"], os.path.join(self.installed, "VRB2A1"))
+        self.assertEqual(links["SK2B1"], os.path.join(self.installed, "SK2B1"))
+        self.assertNotIn("VRB2A2", links)
+        with open(os.path.join(folder, "VRB2A2")) as own:
+            self.assertEqual(own.read(), "mine\n")
+        self.assertTrue(os.path.exists(os.path.join(old, "notes")))
+        self.assertFalse(os.path.exists(os.path.join(folder, "notes")))
+
+    def test_refusals_of_the_launcher(self):
+        drill = self.install()
+        a_file = os.path.join(self.work, "a-file")
+        open(a_file, "w").close()
+        for name, args, status, line in (
+            ("a file for a folder", ("--courseware", a_file), 1, f"drill: {a_file}: not a folder"),
+            ("no folder given", ("--courseware",), 2, "drill: --courseware needs a folder"),
+        ):
+            with self.subTest(name):
+                result = run([drill, *args], env={"HOME": self.home})
+                self.assertEqual(result.returncode, status)
+                self.assertEqual(result.stderr.splitlines()[0], line)
+        os.remove(os.path.join(self.work, "prefix", "bin", "LOBBY"))
+        result = run([drill], env={"HOME": self.home})
+        self.assertEqual((result.returncode, result.stderr),
+                         (1, f"drill: LOBBY is not installed in "
+                             f"{os.path.realpath(os.path.join(self.work, 'prefix', 'bin'))}\n"))
+
+    def test_lobby_takes_the_launchers_place(self):
+        self.install()
+        self.start_launcher()
+        self.wait_text(1, 20, MENU_BAR)
+        # The same process, now LOBBY: the launcher exec'd it, it did not wait on it.
+        self.assertEqual(os.path.basename(os.readlink(f"/proc/{self.pid()}/exe")), "LOBBY")
 
     def test_no_place_for_the_folder_is_one_line(self):
         drill = self.install()
@@ -194,6 +292,65 @@ class Launcher(TerminalTest):
                     env = {}
                 result = run(command, env=env)
                 self.assertEqual((result.returncode, result.stdout, result.stderr), (1, "", line + "\n"))
+
+
+class TeachersPath(TerminalTest):
+    """A teacher's path from an installed copy alone: copy the sources, edit one
+    group, build it, check it, and play that group's file beside the installed
+    courseware."""
+
+    def setUp(self):
+        super().setUp()
+        self.build_dir = os.environ.get("BUILD_DIR", "")
+        if not (self.build_dir and os.environ.get("CMAKE")):
+            self.skipTest("no build folder to install")
+
+    def test_copy_edit_build_check_play(self):
+        prefix = os.path.join(self.work, "prefix")
+        installed = subprocess.run(
+            [os.environ["CMAKE"], "--install", self.build_dir, "--prefix", prefix,
+             "--component", "drill"], capture_output=True, text=True, timeout=60)
+        self.assertEqual(installed.returncode, 0, installed.stdout + installed.stderr)
+        drillkit = os.path.join(prefix, "bin", "drillkit")
+        mine = os.path.join(self.work, "mine")
+
+        copied = run([drillkit, "init", mine])
+        self.assertEqual(copied.returncode, 0, copied.stderr)
+        sources = os.path.join(prefix, "share", "drill", "sources")
+        self.assertRegex(copied.stdout, rf"^drillkit: copied \d+ sources \(drilla/ \d+, drillb/ \d+\) "
+                                        rf"from {re.escape(sources)} into {re.escape(mine)}\n")
+
+        group = os.path.join(mine, "drilla", "VRB2A3.txt")
+        with open(group, encoding="utf-8") as f:
+            text = f.read()
+        text = re.sub(r"^stem: .*(\n[ \t]+.*)*", "stem: QUIDNUNC", text, count=1, flags=re.M)
+        with open(group, "w", encoding="utf-8") as f:
+            f.write(text)
+        built = os.path.join(mine, "built")
+        result = run([drillkit, "build", "-o", built, group])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(os.listdir(built), ["VRB2A3"])
+        result = run([drillkit, "check", "--partial", built])
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+        home = os.path.join(self.work, "home")
+        os.makedirs(home)
+        self.start(os.path.join(prefix, "bin", "drill"), args=("--courseware", built),
+                   prelude=f"export HOME={home}\nunset XDG_STATE_HOME XDG_DATA_HOME")
+        self.wait_text(1, 20, MENU_BAR)
+        self.type("a")  # Vocabulary
+        self.wait_until(lambda: "[C]" in "".join(self.screen()), "the group menu")
+        self.type("c")  # group C: VRB2A3
+        for _ in range(6):  # the directions pages, then question 1
+            seen = []
+            self.wait_until(lambda: seen.append(self.screen()) or "QUIDNUNC" in "".join(seen[-1])
+                            or "Hit any key" in seen[-1][23], "a directions page or question 1")
+            if "QUIDNUNC" in "".join(seen[-1]):
+                break
+            self.type(" ")
+            self.wait_until(lambda: self.screen() != seen[-1], "the next screen")
+        else:
+            self.fail("question 1 of the edited group never showed")
 
 
 if __name__ == "__main__":

@@ -248,16 +248,19 @@ class GroupJourneys(Journey):
         self.write("SWITCH", b"D\r\n")
         self.start(PROGRAMS["DRILLB"])
         self.menu("D", RC_MENU)
+        self.wait_cursor(False)  # hidden but where an answer is typed
         self.type("d")
         self.message_pages("D")
 
         self.question(1, RC_HEADER)
         self.wait_text(2, 42, "D. Word from Context")
+        self.wait_cursor(False)
         self.right_answer(1, RC_HEADER, "E", "e", (1, 1, 0), 2)
         self.keys("Enter")
 
         self.question(2, RC_HEADER)
         self.wrong_answer(2, RC_HEADER, "a")
+        self.wait_cursor(True)  # at "Try this question again [Y/N]?"
         self.type("y")  # the second try: the question again, A marked
         self.question(2, RC_HEADER, marked="A")
         self.right_answer(2, RC_HEADER, "D", "D", (2, 1, 1), 3, marked="A")
@@ -276,6 +279,7 @@ class GroupJourneys(Journey):
         self.type("1")
         self.wait_text(24, 77, " 1  ")
         self.assert_colours(24, 77, 4, fg=BLACK, bg=LIGHT_CYAN)
+        self.wait_cursor(True)  # number entry
         self.type("2")  # 12 is past the group: refused, on to question 4
         self.question(4, RC_HEADER, marked="C")
         self.passed(4, RC_HEADER, (4, 3, 1), 5)

@@ -56,6 +56,29 @@ class Keys(TerminalTest):
         self.assertEqual(self.exit_status(), 0)
         self.assert_tty_restored()
 
+    def test_escape_and_a_function_key_in_one_read_are_two_keys(self):
+        # Escape, then F1 in the same write: the Escape asks the quit question,
+        # and F1, a key of no use there, leaves it on the screen.
+        self.start_analogy_menu()
+        self.tmux("send-keys", "-t", "drill", "-H", "1b", "1b", "4f", "50")
+        self.wait_text(24, 16, "Quit to main menu [Y/N]? ")
+        self.keys("n")
+        self.wait_text(1, 20, ANALOGY_BAR)
+
+    def test_ctrl_s_is_a_key_not_a_stop_of_the_output(self):
+        # With output flow control on, Ctrl-S would stop every update without
+        # a sign until Ctrl-Q; the drills take it as a key like any other.
+        self.add_content_files()
+        self.start_analogy_menu()
+        self.keys("C-s")
+        self.type("a")  # group A: its directions page must show
+        self.wait_text(24, 16, "Hit any key to continue ... ...")
+        self.keys("Escape")
+        self.wait_text(24, 16, "Quit to main menu [Y/N]? ")
+        self.keys("C-c")
+        self.assertEqual(self.exit_status(), 130)
+        self.assert_tty_restored()  # flow control as the shell had it
+
     def test_a_key_after_a_character_cut_short_still_comes(self):
         # The first byte of a two-byte character, then keypad Enter, together:
         # the character can never be finished, and Enter (No) still answers.

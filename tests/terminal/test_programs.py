@@ -29,6 +29,7 @@ class DrillMenu(TerminalTest):
         # A LOBBY of our own in the drill's folder holds the wait message on the
         # screen until the test has seen it, then hands over to the real one.
         drill = self.copy_program("DRILLB")
+        self.add_content_files()  # the real LOBBY shows its menu only then
         self.write("bin/LOBBY", (
             "#!/bin/sh\n"
             f"while [ ! -e {self.work}/release ]; do sleep 0.02; done\n"

@@ -5,6 +5,7 @@ signals costs one repaint, and no read of a content file keeps them busy."""
 
 import os
 import signal
+import subprocess
 import unittest
 
 from harness import PROGRAMS, TerminalTest, io_count
@@ -45,11 +46,24 @@ class EndingSignals(TerminalTest):
             with self.subTest(name):
                 self.fresh_session()
                 self.start_menu()
+                # The drills take Ctrl-S as a key; a terminal that stops
+                # taking output is made by turning flow control on again
+                # behind their back.
+                tty = self.tmux("display-message", "-p", "-t", "drill", "#{pane_tty}").strip()
+                subprocess.run(["stty", "-F", tty, "ixon"], check=True)
                 self.keys("C-s")  # the terminal stops taking output
                 os.kill(self.pid(), signal.SIGWINCH)  # a repaint that cannot be written
                 send()
                 self.assertEqual(self.exit_status(), status)
                 self.assert_tty_restored()
+
+    def test_a_fault_signal_the_shell_ignored_still_restores_the_terminal(self):
+        # A fault ignored by the parent is not ignored by the drills: it ends
+        # them, with the terminal given back first.
+        self.start_analogy_menu(prelude="ulimit -c 0\ntrap '' SEGV\n")
+        os.kill(self.pid(), signal.SIGSEGV)
+        self.assertEqual(self.exit_status(), 128 + signal.SIGSEGV)
+        self.assert_tty_restored()
 
     def settled_bytes(self, pid, more_than):
         """What `pid` has written once it has written more than `more_than`

@@ -9,27 +9,82 @@
 include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME drill)
 
+# An install never stops half-way for want of a built file: each part that may
+# not be built (a program, the courseware, the page) is installed with
+# drill_install_built, which leaves it out with one line saying why and how to
+# build it. Whatever does go wrong part-way (a folder that cannot be written),
+# the manifest so far is written after every part (drill_install_checkpoint),
+# so the uninstall target can take back what did land. The folders the install
+# made are recorded too (install_folders.txt beside the manifest), and the
+# uninstall target removes them once they are empty.
+set(DRILL_INSTALL_STATE ${CMAKE_CURRENT_LIST_DIR}/install_state.cmake)
+set(drill_install_folders
+  ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR}
+  ${CMAKE_INSTALL_DATADIR}/drill/courseware ${CMAKE_INSTALL_DATADIR}/drill/sources
+  ${CMAKE_INSTALL_DATADIR}/drill/web)
+install(CODE "set(DRILL_BINARY_DIR \"${CMAKE_BINARY_DIR}\")
+set(DRILL_INSTALL_FOLDERS \"${drill_install_folders}\")
+include(\"${DRILL_INSTALL_STATE}\")
+drill_install_begin()")
+
+function(drill_install_checkpoint)
+  install(CODE "drill_install_checkpoint()")
+endfunction()
+
+# drill_install_built(<target> [DESTINATION <dir>] [FILES <files...>] WHY <text>):
+# installs the target's file (or the FILES a target makes) when it has been
+# built, and otherwise says, in one line, that it was left out and `WHY`.
+function(drill_install_built name)
+  cmake_parse_arguments(ARG "" "DESTINATION;WHY" "FILES" ${ARGN})
+  if(NOT ARG_WHY)
+    set(ARG_WHY "scripts/build.sh ${name} builds it")
+  endif()
+  if(NOT ARG_DESTINATION)
+    set(ARG_DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+  if(ARG_FILES)
+    install(FILES ${ARG_FILES} DESTINATION ${ARG_DESTINATION} OPTIONAL)
+    set(files "${ARG_FILES}")
+  else()
+    install(TARGETS ${name} RUNTIME DESTINATION ${ARG_DESTINATION} OPTIONAL)
+    set(files "$<TARGET_FILE:${name}>")
+  endif()
+  install(CODE "drill_install_report(\"${name}\" \"${files}\" \"${ARG_WHY}\")")
+  drill_install_checkpoint()
+endfunction()
+
+# drill_install_left_out(<name> <why>): a part this configuration cannot build.
+function(drill_install_left_out name why)
+  install(CODE "message(STATUS \"${name}: not installed, ${why}\")")
+endfunction()
+
 file(RELATIVE_PATH DRILL_DOCDIR_FROM_BINDIR
   /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_DOCDIR})
+file(RELATIVE_PATH DRILL_SOURCES_FROM_BINDIR
+  /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_DATADIR}/drill/sources)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in
   ${CMAKE_BINARY_DIR}/generated/drill/version.h @ONLY)
 add_library(drill_version INTERFACE)
 target_include_directories(drill_version INTERFACE ${CMAKE_BINARY_DIR}/generated)
 
-# The launcher: a shell script with the version written in.
-set(DRILL_LAUNCHER ${CMAKE_BINARY_DIR}/launcher/drill)
+# The launcher: a shell script with the version written in, beside the
+# programs so that scripts/play.sh plays through it as an installed user does.
+set(DRILL_LAUNCHER ${CMAKE_BINARY_DIR}/bin/drill)
 configure_file(${CMAKE_SOURCE_DIR}/tools/launcher/drill.in ${DRILL_LAUNCHER} @ONLY)
 install(PROGRAMS ${DRILL_LAUNCHER} DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${CMAKE_SOURCE_DIR}/docs/man/drill.1 ${CMAKE_SOURCE_DIR}/docs/man/drillkit.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/docs/authoring.md ${CMAKE_SOURCE_DIR}/courseware/FORMAT.md
+# The installed guide speaks to teachers; docs/authoring.md, for the project's
+# maintainers, stays in the repository.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/teaching.md ${CMAKE_SOURCE_DIR}/courseware/FORMAT.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # `cmake --build build --target uninstall` removes what `cmake --install build`
 # installed, and the links of the per-user folder of whoever runs it.
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
+          -DFOLDERS=${CMAKE_BINARY_DIR}/install_folders.txt
           -P ${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake
   USES_TERMINAL
   VERBATIM)

@@ -34,10 +34,24 @@ foreach(file ${programs} drillkit drill)
     message(FATAL_ERROR "not installed: bin/${file}")
   endif()
 endforeach()
-foreach(file share/man/man1/drill.1 share/man/man1/drillkit.1 share/doc/drill/authoring.md
+foreach(file share/man/man1/drill.1 share/man/man1/drillkit.1 share/doc/drill/teaching.md
              share/doc/drill/FORMAT.md)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+# Every program has a page of its own name, which shows the drills' page.
+find_program(MAN man)
+foreach(program ${programs})
+  if(NOT EXISTS ${prefix}/share/man/man1/${program}.1)
+    message(FATAL_ERROR "not installed: share/man/man1/${program}.1")
+  endif()
+  if(MAN)
+    execute_process(COMMAND ${MAN} -M ${prefix}/share/man -P cat ${program}
+      OUTPUT_VARIABLE page ERROR_VARIABLE pageErrors RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0 OR NOT page MATCHES "drill, LOBBY")
+      message(FATAL_ERROR "man ${program} does not show drill(1): ${rc} ${pageErrors}")
+    endif()
   endif()
 endforeach()
 set(courseware ${prefix}/share/drill/courseware)
@@ -77,13 +91,20 @@ file(WRITE ${home}/.local/state/drill/SWITCH "A\r\n")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_STATE_HOME --unset=XDG_DATA_HOME HOME=${home}
           ${CMAKE_COMMAND} -DMANIFEST=${BUILD_DIR}/install_manifest_drill.txt
+          -DFOLDERS=${BUILD_DIR}/install_folders_drill.txt
           -P ${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake
   RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "uninstall failed (${rc})")
 endif()
-file(GLOB_RECURSE left LIST_DIRECTORIES true ${prefix}/* ${home}/*)
-list(FILTER left EXCLUDE REGEX "/(bin|share|share/man|share/man/man1|share/doc|\\.local|\\.local/state)$")
+# The prefix was the install's own, so nothing of it is left, not even its
+# folders; the per-user folder is gone from the home.
+if(EXISTS ${prefix})
+  file(GLOB_RECURSE left LIST_DIRECTORIES true ${prefix}/*)
+  message(FATAL_ERROR "left after uninstalling: ${prefix} ${left}")
+endif()
+file(GLOB_RECURSE left LIST_DIRECTORIES true ${home}/*)
+list(FILTER left EXCLUDE REGEX "/(\\.local|\\.local/state)$")
 if(left)
   message(FATAL_ERROR "left after uninstalling: ${left}")
 endif()

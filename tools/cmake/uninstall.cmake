@@ -4,11 +4,15 @@
 # (${XDG_STATE_HOME:-~/.local/state}/drill, and the older
 # ${XDG_DATA_HOME:-~/.local/share}/drill) loses its links, which the launcher
 # made; SWITCH and the folder go too when nothing else is left in it.
-if(NOT EXISTS "${MANIFEST}")
+if(NOT EXISTS "${MANIFEST}" AND FOLDERS AND EXISTS "${FOLDERS}")
+  set(installed)  # an install that stopped before its first file
+elseif(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} is not there "
                       "(it is written by cmake --install).")
 endif()
-file(STRINGS "${MANIFEST}" installed)
+if(EXISTS "${MANIFEST}")
+  file(STRINGS "${MANIFEST}" installed)
+endif()
 
 set(folders)
 if("$ENV{XDG_STATE_HOME}" MATCHES "^/")
@@ -57,12 +61,12 @@ foreach(file ${installed})
 endforeach()
 
 # Folders named after the drills (share/drill and what is in it, such as
-# share/drill/courseware and share/drill/web, and
-# share/doc/drill) go when empty; shared ones such as bin stay.
+# share/drill/courseware and share/drill/sources/drilla, and share/doc/drill)
+# go when empty; shared ones such as bin stay unless the install made them.
 list(REMOVE_DUPLICATES parents)
 list(SORT parents ORDER DESCENDING)
 foreach(parent ${parents})
-  while(parent MATCHES "/drill(/[^/]+)?$" AND IS_DIRECTORY "${parent}")
+  while(parent MATCHES "/drill(/.+)?$" AND IS_DIRECTORY "${parent}")
     file(GLOB left LIST_DIRECTORIES true "${parent}/*")
     if(left)
       break()
@@ -71,3 +75,20 @@ foreach(parent ${parents})
     get_filename_component(parent "${parent}" DIRECTORY)
   endwhile()
 endforeach()
+
+# The folders the install made (bin, share/man/man1, ... in a prefix of their
+# own) go too once nothing is left in them, deepest first.
+if(FOLDERS AND EXISTS "${FOLDERS}")
+  file(STRINGS "${FOLDERS}" made)
+  list(SORT made ORDER DESCENDING)
+  foreach(folder ${made})
+    if(IS_DIRECTORY "${folder}" AND NOT IS_SYMLINK "${folder}")
+      file(GLOB left LIST_DIRECTORIES true "${folder}/*" "${folder}/.*")
+      if(NOT left)
+        file(REMOVE_RECURSE "${folder}")  # empty
+        message(STATUS "Removing the folder ${folder}")
+      endif()
+    endif()
+  endforeach()
+  file(REMOVE "${FOLDERS}")
+endif()

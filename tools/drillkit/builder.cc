@@ -1,10 +1,12 @@
 #include "tools/drillkit/builder.h"
 
 #include <filesystem>
+#include <map>
 
 #include "console/replace_file.h"
 #include "tools/drillkit/cues.h"
 #include "tools/drillkit/file_io.h"
+#include "tools/drillkit/lexical_cues.h"
 #include "tools/drillkit/source.h"
 #include "tools/drillkit/wrap.h"
 
@@ -199,23 +201,38 @@ std::optional<ParsedSource> readSource(const std::string& sourcePath, Diagnostic
     diags.error(sourcePath, 0, 0, "cannot read the source: " + error);
     return std::nullopt;
   }
-  ParsedSource parsed{sourcePath, *target, {}, {}};
+  ParsedSource parsed{sourcePath, *target, {}, {}, {}};
+  std::error_code ec;
+  parsed.modified = std::filesystem::last_write_time(sourcePath, ec);
   if (!parseSource(bytes, parsed, diags)) return std::nullopt;
   return parsed;
 }
 
 bool buildFiles(const std::vector<std::string>& sourcePaths, const std::string& outDir,
-                const BuildOptions& options, Diagnostics& diags) {
+                const BuildOptions& options, Diagnostics& diags, BuildSummary* summary) {
   namespace fs = std::filesystem;
   std::vector<ParsedSource> sources;
+  std::map<std::string, std::string> sourceOf;  // content file name -> its first source
   for (const std::string& path : sourcePaths) {
-    if (std::optional<ParsedSource> parsed = readSource(path, diags))
+    if (std::optional<ParsedSource> parsed = readSource(path, diags)) {
+      auto [first, fresh] = sourceOf.emplace(parsed->target.name(), path);
+      if (!fresh) {
+        diags.error(path, 0, 0,
+                    "a second source for " + parsed->target.name() + ": " + first->second +
+                        " is one already; build one of them");
+        diags.error(
+            first->second, 0, 0,
+            "a second source for " + parsed->target.name() + " is " + path + "; build one of them");
+      }
       sources.push_back(std::move(*parsed));
+    }
   }
   std::vector<std::string> built;
   for (const ParsedSource& source : sources) built.push_back(buildParsed(source, diags));
   if (options.cues) findCues(sources, diags);
   if (options.warningsAreErrors) diags.warningsAsErrors();
+  if (options.cues && options.lexicon)
+    findLexicalCues(sources, *options.lexicon, options.lexicalWarningsAreErrors, diags);
   if (!sources.empty()) {
     std::error_code ec;
     fs::create_directories(outDir, ec);
@@ -224,8 +241,12 @@ bool buildFiles(const std::vector<std::string>& sourcePaths, const std::string& 
     const ParsedSource& source = sources[i];
     if (diags.errorCount(source.path) > 0) continue;
     std::string out = (fs::path(outDir) / source.target.name()).string(), error;
-    if (!console::replaceFile(out, built[i], error))
+    if (!console::replaceFile(out, built[i], error)) {
       diags.error(source.path, 0, 0, "cannot write " + out + ": " + error);
+    } else if (summary) {
+      ++summary->files;
+      summary->questions += static_cast<int>(source.questions.questions.size());
+    }
   }
   return diags.errorCount() == 0;
 }

@@ -5,13 +5,14 @@
 // disagrees with their built-in tables, is refused.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "state/state.h"
 #include "screen/geometry.h"
+#include "state/state.h"
 #include "tools/drillkit/content_name.h"
 #include "tools/drillkit/diagnostics.h"
 #include "tools/drillkit/source.h"
@@ -40,6 +41,9 @@ struct ParsedSource {
   ContentFile target;
   QuestionSourceFile questions;  // of a question source
   MessageSourceFile messages;    // of a message source
+  // When the source file was last written: of two sources that clash, the
+  // one an author has just edited is the one a warning points at.
+  std::filesystem::file_time_type modified{};
 };
 
 // Reads and parses the source file `sourcePath`, whose base name names its
@@ -50,17 +54,32 @@ std::optional<ParsedSource> readSource(const std::string& sourcePath, Diagnostic
 // The content file built from `source`; errors and warnings to `diags`.
 std::string buildParsed(const ParsedSource& source, Diagnostics& diags);
 
+class Lexicon;
+
 struct BuildOptions {
-  bool warningsAreErrors = false;
-  bool cues = true;  // look for the answer cues (cues.h) across the sources
+  bool warningsAreErrors = false;  // the lexical cues' excepted
+  bool cues = true;                // look for the answer cues (cues.h) across the sources
+  // The lexical database the lexical cues (lexical_cues.h) are judged by;
+  // none: they are not looked for.
+  const Lexicon* lexicon = nullptr;
+  bool lexicalWarningsAreErrors = false;
+};
+
+// What a build wrote: content files, and the questions in them.
+struct BuildSummary {
+  int files = 0;
+  int questions = 0;
 };
 
 // Builds each source file of `sourcePaths` into `outDir`, as the content file
 // named by its base name. Each file is replaced atomically, and only when its
-// source has no errors (nor, with warningsAreErrors, warnings). False when any
-// source has errors.
+// source has no errors (nor, with warningsAreErrors, warnings other than
+// lexical cues; nor, with lexicalWarningsAreErrors, lexical cues). Two sources
+// for one content file are an error of the second, naming the first, and
+// neither is written. False when any source has errors; `summary`, when given,
+// counts what was written.
 bool buildFiles(const std::vector<std::string>& sourcePaths, const std::string& outDir,
-                const BuildOptions& options, Diagnostics& diags);
+                const BuildOptions& options, Diagnostics& diags, BuildSummary* summary = nullptr);
 
 // buildFiles for one source, with the default options.
 bool buildFile(const std::string& sourcePath, const std::string& outDir, Diagnostics& diags);

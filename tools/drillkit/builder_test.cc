@@ -118,6 +118,8 @@ TEST(BuildQuestions, RefusesWhatTheProgramsCannotShowOrDisagreesWithTheirTables)
        "(U+20AC) is not in the PC character set"},
       {"typographic quote", with(sourceLine(1, 6), "hint: it\u2019s"), 8,
        "use a straight single quote"},
+      {"control character", with(sourceLine(1, 6), "hint: a \x1b[31m red"), 8,
+       "the control character U+001B is not in the PC character set"},
       {"marked choice not the key's", with(sourceLine(1, 1), "A*: choice A"), 3,
        "question 1 marks A as correct, but the answer key of DRILLB group 13 (Word from "
        "Context) gives E"},
@@ -130,6 +132,14 @@ TEST(BuildQuestions, RefusesWhatTheProgramsCannotShowOrDisagreesWithTheirTables)
        "question 3 has a second 'why B:' item (the first is on line 36)"},
       {"question out of order", with(sourceLine(2, 0) - 1, "question 3"), 14,
        "expected 'question 2'"},
+      {"lines ending in CR alone",
+       [] {
+         std::string crOnly = questionSource();
+         for (char& c : crOnly)
+           if (c == '\n') c = '\r';
+         return crOnly;
+       }(),
+       1, "its lines end in CR alone (as old Mac text files do)"},
       {"too few questions", questionSource(4, "EDCC"), 53,
        "the source ends after 4 questions; DRILLB group 13 (Word from Context) has 5"},
       {"too many questions", questionSource(6, "EDCCDA"), 66,
@@ -347,12 +357,39 @@ TEST_F(RoundTrip, TheCommandLineReportsLikeACompiler) {
 
   std::ostringstream quiet;
   EXPECT_EQ(runDrillkit({"check", "--partial", path("out")}, out, quiet), 0);
-  EXPECT_EQ(quiet.str(), "");
+  EXPECT_EQ(quiet.str(), "");  // a clean check says so on standard output only
   EXPECT_EQ(runDrillkit({"check", path("out")}, out, err), 1);
   EXPECT_EQ(runDrillkit({"check", "--program", "DRILLC"}, out, err), 2);
   EXPECT_EQ(runDrillkit({"build"}, out, err), 2);
   EXPECT_EQ(runDrillkit({"--help"}, out, err), 0);
   EXPECT_NE(out.str().find("usage: drillkit build"), std::string::npos);
+}
+
+TEST_F(RoundTrip, SaysWhatItBuiltAndCheckedInOneLine) {
+  std::string one = write("src/SK2B13.txt", questionSource());
+  std::ostringstream out, err;
+  EXPECT_EQ(runDrillkit({"build", "-o", path("out"), one}, out, err), 0);
+  EXPECT_EQ(out.str(),
+            "drillkit: built 1 content file (5 questions) into " + path("out") + ", 0 warnings\n");
+  out.str("");
+  EXPECT_EQ(runDrillkit({"check", "--partial", path("out")}, out, err), 0);
+  EXPECT_EQ(out.str(),
+            "drillkit: checked 1 content file (5 questions) in " + path("out") + ", 0 warnings\n");
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(RoundTrip, TwoSourcesForOneContentFileAreAnErrorNamingBoth) {
+  std::string first = write("a/SK2B13.txt", questionSource());
+  std::string second = write("b/SK2B13.txt", questionSource());
+  std::ostringstream out, err;
+  EXPECT_EQ(runDrillkit({"build", "-o", path("out"), second, first}, out, err), 1);
+  // b/ is given first, so a/ is the second source; both are named, at each.
+  EXPECT_EQ(err.str(), first + ": error: a second source for SK2B13: " + second +
+                           " is one already; build one of them\n" + second +
+                           ": error: a second source for SK2B13 is " + first +
+                           "; build one of them\n");
+  EXPECT_FALSE(std::filesystem::exists(path("out/SK2B13")));
+  EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace

@@ -273,6 +273,16 @@ class FileChecker {
     return true;
   }
 
+  // True, with the reader's reason reported at `offset` (where the blanks
+  // began), when the reader stopped short of the end: a run of blanks longer
+  // than a field may be. The drill stops there with the same reason.
+  bool stoppedByTheReader(std::uint64_t offset) {
+    if (reader_->error().empty()) return false;
+    errorAt(offset,
+            std::string(file_.edition->program) + " stops with an error here: " + reader_->error());
+    return true;
+  }
+
   // Reads the next field and checks its syntax; `number` counts fields from 1.
   Field read(std::size_t number, std::size_t expected) {
     Field field;
@@ -280,10 +290,14 @@ class FileChecker {
       field.end = true;
       return field;
     }
+    std::uint64_t before = reader_->offset();
     if (reader_->atEnd()) {
-      errorAt(reader_->offset(), "the file ends after " + std::to_string(number - 1) + " fields; " +
-                                     std::string(file_.edition->program) + " reads " +
-                                     std::to_string(expected) + " and stops with an error");
+      if (!stoppedByTheReader(before)) {
+        errorAt(reader_->offset(), "the file ends after " + std::to_string(number - 1) +
+                                       " fields; " + std::string(file_.edition->program) +
+                                       " reads " + std::to_string(expected) +
+                                       " and stops with an error");
+      }
       field.end = true;
       return field;
     }
@@ -362,9 +376,9 @@ class FileChecker {
     const drill::GroupInfo& group = *file_.group;
     std::size_t expected = 12 * static_cast<std::size_t>(group.count);
     if (reader_->atEnd()) {
-      if (!notText())
+      if (!notText() && !stoppedByTheReader(0))
         errorAt(0, "the file is empty: " + std::string(file_.edition->program) +
-                       " reads nothing and shows the texts of the group loaded before");
+                       " stops with an error ('the file ends before all its fields are read')");
       return;
     }
     for (std::size_t n = 1; n <= expected; ++n) {
@@ -413,7 +427,7 @@ class FileChecker {
   void checkMessages() {
     std::string program(file_.edition->program);
     if (reader_->atEnd()) {
-      if (!notText())
+      if (!notText() && !stoppedByTheReader(0))
         errorAt(0, "the file is empty: " + program + " reads a page count and stops with an error");
       return;
     }
@@ -510,7 +524,8 @@ void checkContentBytes(std::string_view bytes, const std::string& path, const Co
       .run(std::make_unique<Bytes>(bytes, std::max<std::size_t>(chunk, 1)));
 }
 
-void checkDirectory(const std::string& dir, const CheckOptions& options, Diagnostics& diags) {
+void checkDirectory(const std::string& dir, const CheckOptions& options, Diagnostics& diags,
+                    CheckSummary* summary) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
@@ -523,6 +538,10 @@ void checkDirectory(const std::string& dir, const CheckOptions& options, Diagnos
     for (const ContentFile& file : filesOpenedBy(*edition)) {
       std::string path = dir == "." ? file.name() : (fs::path(dir) / file.name()).string();
       if (!fs::exists(path, ec)) {
+        if (ec) {  // there, but it cannot be reached: a loop of symbolic links, say
+          diags.error(path, 0, 0, "cannot open: " + ec.message());
+          continue;
+        }
         if (!options.partial) {
           diags.error(path, 0, 0,
                       "missing: " + std::string(edition->program) + " opens it for " +
@@ -531,6 +550,10 @@ void checkDirectory(const std::string& dir, const CheckOptions& options, Diagnos
         continue;
       }
       checkContentFile(path, file, diags);
+      if (summary) {
+        ++summary->files;
+        if (file.group) summary->questions += file.group->count;
+      }
     }
   }
   // A file named almost like a content file is likely one under a wrong name.

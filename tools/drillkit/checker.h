@@ -25,7 +25,14 @@ void checkContentFile(const std::string& path, const ContentFile& file, Diagnost
 void checkContentBytes(std::string_view bytes, const std::string& path, const ContentFile& file,
                        Diagnostics& diags, std::size_t chunk = 64 * 1024);
 
+// What a check read: content files, and the questions the tables give them.
+struct CheckSummary {
+  int files = 0;
+  int questions = 0;
+};
+
 // Checks that `dir` holds every content file the program(s) open, and each one.
-void checkDirectory(const std::string& dir, const CheckOptions& options, Diagnostics& diags);
+void checkDirectory(const std::string& dir, const CheckOptions& options, Diagnostics& diags,
+                    CheckSummary* summary = nullptr);
 
 }  // namespace drillkit

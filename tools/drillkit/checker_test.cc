@@ -1,5 +1,6 @@
 #include "tools/drillkit/checker.h"
 
+#include <filesystem>
 #include <sstream>
 
 #include "gtest/gtest.h"
@@ -100,7 +101,12 @@ TEST_F(CheckFile, FindsEachFaultOfAQuestionFile) {
        "quoted text has no closing quote"},
       {"text after the closing quote", replaced(valid, "word by word.\"", "word by word.\" junk"),
        Severity::warning, 7, 37, "text after the closing quote is dropped: ' junk'"},
-      {"empty file", "", Severity::error, 1, 1, "the file is empty"},
+      {"empty file", "", Severity::error, 1, 1,
+       "the file is empty: DRILLB stops with an error ('the file ends before all its fields are "
+       "read')"},
+      // The drill's reader gives up on blanks after 1 MiB, and says so.
+      {"only blanks, past what a field may hold", std::string(1100 * 1024, ' '), Severity::error, 1,
+       1, "DRILLB stops with an error here: a field runs on for more than 1 MiB"},
       {"double quote in an unquoted field",
        replaced(valid, "\"(B) choice B of question 1\"", "(B) choice B of question 1\""),
        Severity::error, 3, 27, "a double quote inside a field that does not begin with one"},
@@ -171,9 +177,37 @@ TEST_F(CheckFile, ReportsEveryFileAProgramOpensThatIsMissing) {
   EXPECT_EQ(printed(misnamed), path("SK2B13x") +
                                    ": warning: 'SK2B13x' is not the name of a content file either "
                                    "program opens; did you mean 'SK2B13'?\n");
+  // A file there but out of reach is not called missing.
+  std::filesystem::create_symlink("SK2B12", path("SK2B11"));
+  std::filesystem::create_symlink("SK2B11", path("SK2B12"));
+  Diagnostics looped;
+  checkDirectory(dir_.string(), {nullptr, true}, looped);
+  EXPECT_NE(printed(looped).find(path("SK2B11") +
+                                 ": error: cannot open: Too many levels of symbolic links\n"),
+            std::string::npos)
+      << printed(looped);
   Diagnostics none;
   checkDirectory(path("nowhere"), {nullptr, false}, none);
   EXPECT_EQ(printed(none), path("nowhere") + ": error: no such folder\n");
+}
+
+// Diagnostics quote sources and file names; none of their bytes may reach
+// the author's terminal as a control.
+TEST(Diagnostics, ShowControlsAndStrayBytesAsCodes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain 'word', caf\xc3\xa9", "plain 'word', caf\xc3\xa9"},
+      {"\x1b[31mred\x07", "<U+001B>[31mred<U+0007>"},
+      {std::string("nul\0end", 7), "nul<U+0000>end"},
+      {"del\x7f", "del<U+007F>"},
+      {"csi \xc2\x9b", "csi <U+009B>"},  // C1 control, as UTF-8
+      {"csi \x9b"
+       "2J",
+       "csi <0x9B>2J"},  // a byte of no UTF-8 text
+      {"cut \xe2\x82", "cut <0xE2><0x82>"},
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(printable(text), shown) << shown;
+  EXPECT_EQ(formatDiagnostic({"bad\x1b.txt", 2, 3, Severity::error, "a \x07 b"}),
+            "bad<U+001B>.txt:2:3: error: a <U+0007> b");
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 #include "tools/drillkit/cli.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "drill/version.h"
 #include "tools/drillkit/builder.h"
 #include "tools/drillkit/checker.h"
 #include "tools/drillkit/file_io.h"
+#include "tools/drillkit/grade.h"
+#include "tools/drillkit/init.h"
+#include "tools/drillkit/lexicon.h"
 #include "tools/drillkit/preview.h"
+#include "tools/drillkit/sheet.h"
 
 namespace drillkit {
 namespace {
@@ -23,9 +29,13 @@ std::string programNames(const std::string& separator) {
 
 // kHelp with @ALL@ and @EACH@ standing for the programs' names.
 constexpr const char* kHelp =
-    R"(usage: drillkit build [-o OUTDIR] [--werror] SOURCE...
+    R"(usage: drillkit build [-o OUTDIR] [--werror] [--lexical-werror] [--wordnet DIR]
+                      SOURCE...
        drillkit check [--program @ALL@] [--partial] [DIR]
        drillkit preview FILE [QUESTION | --all] [--answer LETTER]
+       drillkit sheet [-o OUTDIR] FILE...
+       drillkit grade ANSWERS...
+       drillkit init DIR
 
 Builds and checks the content files of the drill programs.
 
@@ -33,10 +43,17 @@ build   Turns each courseware source (courseware/FORMAT.md) into the content
         file of the same base name in OUTDIR (default: the current folder):
         courseware/drilla/VRB2A1.txt becomes OUTDIR/VRB2A1. A source with
         errors writes nothing.
-        Warns of answer cues a test-wise student could use (docs/authoring.md);
-        stem words are compared across all the sources given.
+        Warns of answer cues a test-wise student could use (teaching.md);
+        stem words are compared across all the sources given. Warns too of
+        lexical cues, judged by WordNet (in the --wordnet folder, else
+        $DRILL_WORDNET, else /usr/share/wordnet; without it they are skipped),
+        each naming its kind in brackets; '# cue-ok KIND: reason' in a
+        question's block silences KIND for that question.
           -o OUTDIR        where the content files go (created if needed)
-          --werror         warnings are errors: a source with any writes nothing
+          --werror         warnings other than lexical cues are errors: a
+                           source with any writes nothing
+          --lexical-werror lexical cue warnings are errors
+          --wordnet DIR    the WordNet data folder
 
 check   Lints the content files in DIR (default: the current folder) against
         the programs' built-in tables: every file a program opens is there and
@@ -53,6 +70,24 @@ preview Prints, as 80 x 25 text, the screens the program draws for question
                            after it (explanation and hint, or the correct
                            answer's explanation)
 
+sheet   Writes the answer sheets of each question file FILE (a content file,
+        a courseware source, built in memory first, or a folder of content
+        files: every question file in it) into OUTDIR (default: the current
+        folder): NAME.choices.txt holds the five choices of each question and
+        nothing of its stem, NAME.full.txt the whole questions. Neither holds
+        the key, a hint or an explanation.
+          -o OUTDIR        where the sheets go (created if needed)
+
+grade   Grades each answers file ANSWERS against the programs' built-in answer
+        keys. Each line is FILE QUESTION LETTER [note...]: FILE a question
+        file (VRB2A1) or the sheet answered from (VRB2A1.choices); the note
+        is ignored, and so are blank lines and '#' comments. Prints a table
+        of right/answered per group, per section and overall beside the 20 %
+        of guessing blind, and the questions answered correctly.
+
+init    Copies the installed courseware sources (one folder per program, and
+        FORMAT.md) into DIR, a new or empty folder, ready to edit and build.
+
 Diagnostics are printed as FILE:LINE:COL: error: ... or warning: ...
 Exit status: 0 no errors (warnings allowed), 1 errors, 2 bad usage.
 drillkit --version prints the version.
@@ -66,7 +101,7 @@ std::string documentsText() {
   std::filesystem::path docs = (exe.parent_path() / drill::kDocDirFromBinDir).lexically_normal();
   bool installed = !error && std::filesystem::is_directory(docs, error);
   std::string folder = installed ? docs.string() : "share/doc/drill of the installation";
-  return "\nSee drillkit(1). The authoring guide, authoring.md, and the source format,\n"
+  return "\nSee drillkit(1). The guide for teachers, teaching.md, and the source format,\n"
          "FORMAT.md, are in " +
          folder + ".\n";
 }
@@ -88,12 +123,18 @@ void printHelp(std::ostream& out) {
   out << help() << documentsText();
 }
 
+// "file" or "files", as `count` asks.
+std::string plural(int count, const std::string& word) {
+  return count == 1 ? word : word + "s";
+}
+
 bool isHelp(const std::string& arg) {
   return arg == "--help" || arg == "-h";
 }
 
 int build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string outDir = ".";
+  std::string wordnet;
   BuildOptions options;
   std::vector<std::string> sources;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -109,6 +150,15 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
       outDir = arg.substr(2);
     } else if (arg == "--werror") {
       options.warningsAreErrors = true;
+    } else if (arg == "--lexical-werror") {
+      options.lexicalWarningsAreErrors = true;
+    } else if (arg == "--wordnet" || arg.starts_with("--wordnet=")) {
+      if (arg.size() == 9) {
+        if (i + 1 == args.size()) return usage(err, "--wordnet needs a folder");
+        wordnet = args[++i];
+      } else {
+        wordnet = arg.substr(10);
+      }
     } else if (arg.starts_with("-") && arg != "-") {
       return usage(err, "unknown option '" + arg + "' for build");
     } else {
@@ -116,10 +166,25 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     }
   }
   if (sources.empty()) return usage(err, "build needs at least one source");
+  if (wordnet.empty()) {
+    const char* env = std::getenv("DRILL_WORDNET");
+    wordnet = env && *env ? env : kDefaultWordNetDir;
+  }
+  std::string why;
+  std::unique_ptr<Lexicon> lexicon = Lexicon::load(wordnet, why);
+  if (!lexicon)
+    err << "drillkit: no WordNet data in " << wordnet << " (" << why
+        << "): lexical cues not looked for\n";
+  options.lexicon = lexicon.get();
   Diagnostics diags;
-  buildFiles(sources, outDir, options, diags);
+  BuildSummary summary;
+  buildFiles(sources, outDir, options, diags, &summary);
   diags.print(err);
-  return diags.errorCount() > 0 ? 1 : 0;
+  if (diags.errorCount() > 0) return 1;
+  out << "drillkit: built " << summary.files << " content " << plural(summary.files, "file") << " ("
+      << summary.questions << " " << plural(summary.questions, "question") << ") into " << outDir
+      << ", " << diags.warningCount() << " " << plural(diags.warningCount(), "warning") << "\n";
+  return 0;
 }
 
 int check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -151,9 +216,15 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   }
   if (dirs.size() > 1) return usage(err, "check takes one folder");
   Diagnostics diags;
-  checkDirectory(dirs.empty() ? "." : dirs[0], options, diags);
+  CheckSummary summary;
+  std::string dir = dirs.empty() ? "." : dirs[0];
+  checkDirectory(dir, options, diags, &summary);
   diags.print(err);
-  return diags.errorCount() > 0 ? 1 : 0;
+  if (diags.errorCount() > 0) return 1;
+  out << "drillkit: checked " << summary.files << " content " << plural(summary.files, "file")
+      << " (" << summary.questions << " " << plural(summary.questions, "question") << ") in " << dir
+      << ", " << diags.warningCount() << " " << plural(diags.warningCount(), "warning") << "\n";
+  return 0;
 }
 
 // `path`'s content file: read as it is, or built from the source it is.
@@ -248,10 +319,56 @@ int preview(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   return 0;
 }
 
+int sheet(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string outDir = ".";
+  std::vector<std::string> files;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (isHelp(arg)) {
+      printHelp(out);
+      return 0;
+    }
+    if (arg == "-o" || arg == "--output") {
+      if (i + 1 == args.size()) return usage(err, arg + " needs a folder");
+      outDir = args[++i];
+    } else if (arg.starts_with("-o") && arg.size() > 2) {
+      outDir = arg.substr(2);
+    } else if (arg.starts_with("-") && arg != "-") {
+      return usage(err, "unknown option '" + arg + "' for sheet");
+    } else {
+      files.push_back(arg);
+    }
+  }
+  if (files.empty()) return usage(err, "sheet needs at least one question file");
+  Diagnostics diags;
+  bool ok = writeSheets(files, outDir, diags, out);
+  diags.print(err);
+  return ok ? 0 : 1;
+}
+
+int grade(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> files;
+  for (const std::string& arg : args) {
+    if (isHelp(arg)) {
+      printHelp(out);
+      return 0;
+    }
+    if (arg.starts_with("-") && arg != "-")
+      return usage(err, "unknown option '" + arg + "' for grade");
+    files.push_back(arg);
+  }
+  if (files.empty()) return usage(err, "grade needs at least one answers file");
+  Diagnostics diags;
+  bool ok = gradeFiles(files, out, diags);
+  diags.print(err);
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int runDrillkit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) return usage(err, "no command given (build, check or preview)");
+  if (args.empty())
+    return usage(err, "no command given (build, check, preview, sheet, grade or init)");
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (isHelp(args[0])) {
     printHelp(out);
@@ -264,6 +381,12 @@ int runDrillkit(const std::vector<std::string>& args, std::ostream& out, std::os
   if (args[0] == "build") return build(rest, out, err);
   if (args[0] == "check") return check(rest, out, err);
   if (args[0] == "preview") return preview(rest, out, err);
+  if (args[0] == "sheet") return sheet(rest, out, err);
+  if (args[0] == "grade") return grade(rest, out, err);
+  if (args[0] == "init") {
+    if (rest.size() != 1 || rest[0].starts_with("-")) return usage(err, "init takes one folder");
+    return initCourseware(installedSources(), rest[0], out, err);
+  }
   return usage(err, "unknown command '" + args[0] + "'");
 }
 

@@ -96,6 +96,15 @@ std::string ContentFile::name() const {
                                  : edition->messageFileName(number);
 }
 
+std::string ContentFile::label() const {
+  return group ? std::string(groupLabel(*edition, *group)) : std::string();
+}
+
+int ContentFile::section() const {
+  const drill::MenuInfo& first = edition->menus[0];
+  return number > first.groupBase && number <= first.groupBase + first.items ? 0 : 1;
+}
+
 std::string ContentFile::describe() const {
   std::string text = std::string(edition->program);
   if (kind == Kind::messages) return text + " message " + std::to_string(number);

@@ -21,6 +21,10 @@ struct ContentFile {
   const drill::GroupInfo* group = nullptr;  // the group of a question file
 
   std::string name() const;
+  // The group's name as its menu shows it: "Synonyms", "Antonyms: Group C".
+  std::string label() const;
+  // The section (0 or 1) of the program the group belongs to.
+  int section() const;
   // "DRILLB group 3 (Synonyms)", "DRILLA message 6", for diagnostics.
   std::string describe() const;
 };

@@ -255,12 +255,17 @@ void messageCues(const ParsedSource& source, Diagnostics& diags) {
   }
 }
 
-// Stem words of the word questions, each a stem once across both programs.
+// Stem words of the word questions, each a stem once across both programs. Of
+// two uses of a word, the one reported is the use in the source written last
+// (the one being edited), naming the other; of sources written at once, the
+// later in the programs' order.
 void repeatedStems(const std::vector<ParsedSource>& sources, Diagnostics& diags) {
   struct Use {
     std::string word;
     std::string where;  // "VRB2A1 question 4"
     const ParsedSource* source;
+    SourcePos pos;
+    int question;
   };
   std::vector<const ParsedSource*> order;
   for (const ParsedSource& s : sources) {
@@ -284,13 +289,18 @@ void repeatedStems(const std::vector<ParsedSource>& sources, Diagnostics& diags)
           return u.source != s &&
                  (u.word == word || (word.size() >= kContentWordLetters && sameWord(u.word, word)));
         });
+        std::string where = s->target.name() + " question " + std::to_string(q.number);
         if (earlier != uses.end()) {
-          diags.warning(s->path, stem.pos.line, stem.pos.column,
-                        "question " + std::to_string(q.number) + ": the stem word " + quote(word) +
-                            " is already a stem in " + earlier->where +
+          bool here = !(earlier->source->modified > s->modified);
+          const ParsedSource& at = here ? *s : *earlier->source;
+          SourcePos pos = here ? stem.pos : earlier->pos;
+          diags.warning(at.path, pos.line, pos.column,
+                        "question " + std::to_string(here ? q.number : earlier->question) +
+                            ": the stem word " + quote(here ? word : earlier->word) +
+                            " is already a stem in " + (here ? earlier->where : where) +
                             ": each stem word is a stem once across both programs");
         }
-        uses.push_back({word, s->target.name() + " question " + std::to_string(q.number), s});
+        uses.push_back({word, where, s, stem.pos, q.number});
       }
     }
   }

@@ -143,6 +143,30 @@ TEST(Cues, TheLongestKeyInMoreThanAThirdOfTheGroupOnce) {
             "distractors as long and as specific as the key\n");
 }
 
+TEST(Cues, ThirtyPercentLongestKeysIsTheLimitNotAWarning) {
+  // SK2B2 (key DBDADDBDBE), ten questions: the key made the uniquely longest
+  // choice in questions 1 to n.
+  auto longest = [](int n) {
+    std::string key = "DBDADDBDBE";
+    std::string source = questionSource(10, key);
+    for (int q = 1; q <= n; ++q) {
+      char letter = key[static_cast<std::size_t>(q - 1)];
+      source = replaceLine(source, sourceLine(q, 1 + letter - 'A'),
+                           std::string(1, letter) + "*: choice " + letter + " of question " +
+                               std::to_string(q) + ", made longer");
+    }
+    return source;
+  };
+  EXPECT_EQ(cues({parsed("SK2B2", longest(3))}), "") << "3 of 10 is 30 %";
+  EXPECT_NE(cues({parsed("SK2B2", longest(4))}).find("in 4 of 10 questions"), std::string::npos);
+}
+
+TEST(Cues, APairStemOfTwoFormsOfOneWordIsNoReuse) {
+  std::string analogy = replaceLine(wordStems(questionSource(10, "DBDADDBDBE"), 10, "QBX"),
+                                    sourceLine(4, 0), "stem: DEVOTE : DEVOTED ::");
+  EXPECT_EQ(cues({parsed("SK2B2", analogy)}), "");
+}
+
 TEST(Cues, AStemWordOnceAcrossBothPrograms) {
   std::string vocabulary = replaceLine(wordStems(questionSource(9, "BEABDAAAB"), 9, "QAX"),
                                        sourceLine(2, 0), "stem: FRUGAL");
@@ -155,6 +179,19 @@ TEST(Cues, AStemWordOnceAcrossBothPrograms) {
       cues({parsed("SK2B2", analogy), parsed("VRB2A10", completion), parsed("VRB2A1", vocabulary)}),
       "SK2B2.txt:41:7: warning: question 4: the stem word 'frugality' is already a stem in "
       "VRB2A1 question 2: each stem word is a stem once across both programs\n");
+}
+
+TEST(Cues, AReusedStemIsToldInTheSourceJustEdited) {
+  std::string vocabulary = replaceLine(wordStems(questionSource(9, "BEABDAAAB"), 9, "QAX"),
+                                       sourceLine(2, 0), "stem: FRUGAL");
+  std::string analogy = replaceLine(wordStems(questionSource(10, "DBDADDBDBE"), 10, "QBX"),
+                                    sourceLine(4, 0), "stem: FRUGALITY : THRIFT ::");
+  ParsedSource edited = parsed("VRB2A1", vocabulary);  // the teacher's new stem
+  ParsedSource untouched = parsed("SK2B2", analogy);
+  edited.modified = untouched.modified + std::chrono::hours(1);
+  EXPECT_EQ(cues({untouched, edited}),
+            "VRB2A1.txt:15:7: warning: question 2: the stem word 'frugal' is already a stem in "
+            "SK2B2 question 4: each stem word is a stem once across both programs\n");
 }
 
 TEST(Cues, ADirectionsLineEndingInALoneWord) {
@@ -172,6 +209,7 @@ TEST(Cues, SameWordTakesInflectionsNotNeighbours) {
   EXPECT_FALSE(sameWord("ingenious", "ingenuity"));
   EXPECT_FALSE(sameWord("sift", "sifts")) << "under five letters only the same word";
   EXPECT_FALSE(sameWord("probity", "probability"));
+  EXPECT_FALSE(sameWord("fires", "first")) << "no ending cut from a word of five letters";
 }
 
 class WarningsAsErrors : public testing::ScratchDir {};

@@ -1,15 +1,62 @@
 #include "tools/drillkit/diagnostics.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <tuple>
 
 namespace drillkit {
+namespace {
+
+std::string hexCode(const char* format, unsigned value) {
+  char text[16];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+// The length of the well-formed UTF-8 sequence at the start of `text` (1 to
+// 4), or 0 when it is not one.
+std::size_t utf8Length(std::string_view text) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(0);
+  std::size_t length = lead < 0x80                    ? 1
+                       : lead >= 0xC2 && lead <= 0xDF ? 2
+                       : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                      : 0;
+  if (length == 0 || length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
+std::string printable(std::string_view text) {
+  std::string shown;
+  while (!text.empty()) {
+    auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = utf8Length(text);
+    if (length == 0) {
+      shown += hexCode("<0x%02X>", lead);  // not text: a byte alone
+      length = 1;
+    } else if (lead < 0x20 || lead == 0x7F) {
+      shown += hexCode("<U+%04X>", lead);
+    } else if (lead == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0) {
+      shown += hexCode("<U+%04X>", static_cast<unsigned char>(text[1]));  // a C1 control
+    } else {
+      shown += text.substr(0, length);
+    }
+    text.remove_prefix(length);
+  }
+  return shown;
+}
 
 std::string formatDiagnostic(const Diagnostic& d) {
   std::string text = d.file;
   if (d.line > 0) text += ":" + std::to_string(d.line) + ":" + std::to_string(d.column);
   text += d.severity == Severity::error ? ": error: " : ": warning: ";
-  return text + d.message;
+  return printable(text + d.message);
 }
 
 void Diagnostics::error(const std::string& file, std::int64_t line, std::int64_t column,

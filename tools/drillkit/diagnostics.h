@@ -8,6 +8,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace drillkit {
@@ -22,8 +23,13 @@ struct Diagnostic {
   std::string message;
 };
 
-// "FILE:LINE:COL: error: message", without a line end.
+// "FILE:LINE:COL: error: message", without a line end. Nothing of a source
+// reaches the author's terminal as a control: see printable().
 std::string formatDiagnostic(const Diagnostic& d);
+
+// `text` with every control character (C0, DEL, C1) shown as its code point,
+// "<U+001B>", and every byte that is not part of UTF-8 text as "<0x9B>".
+std::string printable(std::string_view text);
 
 // Collects diagnostics. Of each file only the first kShownPerFile are kept;
 // the rest are counted, so a file full of faults (or not text at all) costs

@@ -4,9 +4,9 @@
 
 #include "console/console.h"
 #include "console/glyphs.h"
-#include "tests/support/memory_backend.h"
 #include "driver/startup.h"
 #include "state/state.h"
+#include "tests/support/memory_backend.h"
 
 namespace drillkit {
 namespace {

@@ -1,5 +1,6 @@
 #include "tools/drillkit/source.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "console/glyphs.h"
@@ -27,6 +28,11 @@ std::string refusal(char32_t ch, std::string_view utf8, std::uint8_t& code) {
            " is not in the PC character set: use a straight single quote (')";
   }
   std::optional<std::uint8_t> mapped = console::codeOf(ch);
+  bool control = ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
+  if (!mapped && control) {
+    return "the control character " + codePoint(ch) +
+           " is not in the PC character set (code page 437)";
+  }
   if (!mapped) {
     return "'" + std::string(utf8) + "' (" + codePoint(ch) +
            ") is not in the PC character set (code page 437)";
@@ -192,6 +198,7 @@ class QuestionParser {
     for (Line line; lines.next(line);) {
       out_.lastLine = line.number;
       std::string_view raw = trimRight(line.raw);
+      if (!raw.empty() && raw[0] == '#') cueOkLine(raw, line.number);
       if (raw.empty() || raw[0] == '#') continue;
       std::size_t indent = raw.find_first_not_of(" \t");
       int column = static_cast<int>(indent) + 1;
@@ -219,6 +226,51 @@ class QuestionParser {
       return;
     }
     last_->text += (last_->text.empty() ? "" : " ") + text;
+  }
+
+  // "# cue-ok KIND: reason": silences the cue KIND for the question whose
+  // block holds it (before question 1: for the group). Other comments are
+  // the author's own.
+  void cueOkLine(std::string_view raw, int line) {
+    constexpr std::string_view kWord = "cue-ok";
+    std::size_t at = raw.find_first_not_of(" \t", 1);
+    if (at == std::string_view::npos || raw.substr(at, kWord.size()) != kWord) return;
+    std::size_t kindAt = raw.find_first_not_of(" \t", at + kWord.size());
+    if (kindAt == at + kWord.size()) return;  // "# cue-okay", a word of the comment
+    int column = static_cast<int>(kindAt == std::string_view::npos ? raw.size() : kindAt) + 1;
+    std::size_t colon = raw.find(':', at);
+    std::string_view kind =
+        kindAt == std::string_view::npos
+            ? std::string_view()
+            : trimRight(
+                  raw.substr(kindAt, colon == std::string_view::npos ? raw.npos : colon - kindAt));
+    std::string known;
+    for (std::string_view k : kCueKinds) known += (known.empty() ? "" : ", ") + std::string(k);
+    if (std::find(kCueKinds.begin(), kCueKinds.end(), kind) == kCueKinds.end()) {
+      reader_.error(line, column,
+                    "'cue-ok' names no cue kind it knows ('" + std::string(kind) +
+                        "'): write '# cue-ok KIND: reason', KIND one of " + known);
+      return;
+    }
+    std::string_view reason =
+        colon == std::string_view::npos ? std::string_view() : trimRight(raw.substr(colon + 1));
+    if (reason.find_first_not_of(" \t") == std::string_view::npos) {
+      reader_.error(line, column,
+                    "'cue-ok " + std::string(kind) + "' gives no reason: write '# cue-ok " +
+                        std::string(kind) + ": why the warning does not apply'");
+      return;
+    }
+    bool group = kind == kGroupCueKind;
+    if (group != out_.questions.empty()) {
+      reader_.error(line, column,
+                    group ? "'cue-ok " + std::string(kind) +
+                                "' is for the whole group: put it before 'question 1'"
+                          : "'cue-ok " + std::string(kind) +
+                                "' is for one question: put it inside that question's block");
+      return;
+    }
+    CueOk ok{std::string(kind), {line, column}};
+    (group ? out_.cueOks : out_.questions.back().cueOks).push_back(std::move(ok));
   }
 
   // "question N": the next question starts.
@@ -293,14 +345,36 @@ std::string_view itemName(int item) {
   return kItemNames[static_cast<std::size_t>(item)];
 }
 
+// True, with one error, when the lines of `bytes` end in CR alone (as old Mac
+// text files do): read as lines ending in LF, the whole file would be one line.
+bool crOnlyLineEnds(std::string_view bytes, const std::string& file, Diagnostics& diags) {
+  std::size_t cr = bytes.find('\r');
+  if (cr == std::string_view::npos || cr + 1 == bytes.size() || bytes[cr + 1] == '\n') return false;
+  if (bytes.find('\n') != std::string_view::npos) return false;  // mixed ends: read by LF
+  diags.error(file, 1, static_cast<std::int64_t>(cr) + 1,
+              "its lines end in CR alone (as old Mac text files do); save it with LF or CR LF "
+              "line ends");
+  return true;
+}
+
 QuestionSourceFile parseQuestionSource(std::string_view bytes, const std::string& file,
                                        Diagnostics& diags) {
+  if (crOnlyLineEnds(bytes, file, diags)) {
+    QuestionSourceFile none;
+    none.lastLine = 1;
+    none.notText = true;
+    return none;
+  }
   return QuestionParser(file, diags).parse(bytes);
 }
 
 MessageSourceFile parseMessageSource(std::string_view bytes, const std::string& file,
                                      Diagnostics& diags) {
   MessageSourceFile out;
+  if (crOnlyLineEnds(bytes, file, diags)) {
+    out.notText = true;
+    return out;
+  }
   LineReader reader(file, diags);
   auto dropTrailingEmpty = [&] {
     if (out.pages.empty()) return;

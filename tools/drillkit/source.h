@@ -32,8 +32,22 @@ inline constexpr int kItems = 12;
 // "stem", "A", ..., "hint", "why A", ...
 std::string_view itemName(int item);
 
+// The answer cues an author may silence, by name, with a comment line
+// "# cue-ok KIND: reason" (a reason is required): inside a question's block
+// for that question, or, for the group-wide two-blank-shape, before
+// "question 1".
+inline constexpr std::array<std::string_view, 4> kCueKinds = {"key-opposite", "stem-synonym",
+                                                              "choice-pair", "two-blank-shape"};
+inline constexpr std::string_view kGroupCueKind = "two-blank-shape";
+
+struct CueOk {
+  std::string kind;
+  SourcePos pos;
+};
+
 struct QuestionSource {
   int number = 0;
+  std::vector<CueOk> cueOks;
   SourcePos pos;
   std::array<SourceText, kItems> items;
   char marked = 0;  // the choice letter marked with '*', 0 if none
@@ -42,8 +56,9 @@ struct QuestionSource {
 
 struct QuestionSourceFile {
   std::vector<QuestionSource> questions;
-  int lastLine = 0;      // where "the end of the file" is reported
-  bool notText = false;  // reading stopped: the file is not text
+  std::vector<CueOk> cueOks;  // before question 1: for the whole group
+  int lastLine = 0;           // where "the end of the file" is reported
+  bool notText = false;       // reading stopped: the file is not text
 };
 
 struct MessagePage {

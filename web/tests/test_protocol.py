@@ -103,8 +103,10 @@ class SessionLife(Protocol):
         folder = folders[0]
         # Links to every content file, and nothing else yet.
         links = sorted(os.listdir(folder))
+        # (A SWITCH left in the built courseware by hand is not content.)
         self.assertEqual(links, sorted(n for n in os.listdir(COURSEWARE)
-                                      if "." not in n and os.path.isfile(os.path.join(COURSEWARE, n))))
+                                      if "." not in n and n != "SWITCH"
+                                      and os.path.isfile(os.path.join(COURSEWARE, n))))
         for name in links:
             self.assertEqual(os.readlink(os.path.join(folder, name)),
                              os.path.join(os.path.realpath(COURSEWARE), name))
@@ -117,7 +119,7 @@ class SessionLife(Protocol):
         with open(f"/proc/{pid}/environ", "rb") as f:
             env = dict(e.split(b"=", 1) for e in f.read().split(b"\0") if e)
         self.assertEqual(env, {b"TERM": b"xterm-256color", b"LANG": b"C.UTF-8",
-                               b"HOME": folder.encode(),
+                               b"HOME": folder.encode(), b"DRILL_WEB_SESSION": b"1",
                                b"PATH": os.path.dirname(os.path.realpath(DRILL_WEB)).encode()})
         with open(f"/proc/{pid}/limits") as f:
             limits = {line[:26].strip(): line[26:47].strip() for line in f.readlines()[1:]}
