@@ -61,8 +61,12 @@ bool isContentWord(std::string_view word) {
 
 // `word` without the commonest inflection endings.
 std::string_view wordBase(std::string_view word) {
+  // "-ous", "-ss", "-is" and "-us" words are no plurals: "facetious" is not
+  // "facet" with an ending.
+  bool plural = !(word.ends_with("us") || word.ends_with("ss") || word.ends_with("is"));
   for (std::string_view ending :
        {"ingly", "edly", "ings", "ing", "ied", "ies", "ed", "es", "s", "ly", "y", "e"}) {
+    if (!plural && ending.ends_with("s")) continue;
     if (word.size() >= ending.size() + 4 && word.ends_with(ending))
       return word.substr(0, word.size() - ending.size());
   }

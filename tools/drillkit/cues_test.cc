@@ -210,6 +210,7 @@ TEST(Cues, SameWordTakesInflectionsNotNeighbours) {
   EXPECT_FALSE(sameWord("sift", "sifts")) << "under five letters only the same word";
   EXPECT_FALSE(sameWord("probity", "probability"));
   EXPECT_FALSE(sameWord("fires", "first")) << "no ending cut from a word of five letters";
+  EXPECT_FALSE(sameWord("facet", "facetious")) << "'-ous' is no plural";
 }
 
 class WarningsAsErrors : public testing::ScratchDir {};
