@@ -42,10 +42,10 @@ const connection = DrillConnection.start(term, {
 });
 
 again.addEventListener('click', () => connection.fresh());
-// A click anywhere but on the page's controls gives the keys back to the
-// terminal while a session runs.
+// A click anywhere gives the keys back to the terminal while a session runs
+// (the key bar's keys leave the focus where it is).
 document.addEventListener('mousedown', (event) => {
-  if (event.target.closest && event.target.closest('#controls, #keybar')) return;
+  if (event.target.closest && event.target.closest('#keybar')) return;
   if (notice.hidden) setTimeout(() => term.focus(), 0);
 });
 
