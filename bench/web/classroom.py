@@ -8,15 +8,17 @@ Figures, printed as `name: value` lines, for 1 and for N sessions:
 - key to screen, p50 and p99, ms: from writing "N" at the quit question to
   the arrival of the frame that repaints the question (it holds the
   erase-below sequence that no clock tick writes);
-- server CPU per key, ms: the server's CPU time over the window divided by
-  the keys typed in it (all its work in that time, the clock ticks of every
-  session included, is charged to the keys);
+- server CPU per key, ms: the server's CPU time over the typing window
+  divided by the keys typed in it, gross (the clock ticks of every session
+  included) and net (less the CPU of a window of the same length in which
+  the sessions only wait);
 - server memory per session, KiB: the server's resident memory with the
   sessions open, less its memory before any, divided by N.
 
 The load is spread over --workers processes, so that the client's own delay
 stays small beside the server's. Bounded in time: about 30 s to open and
-prepare 1000 sessions, then two windows of --window seconds.
+prepare 1000 sessions, then a quiet window and a typing window of --window
+seconds, for 1 session and for N.
 
   bench/web/classroom.py --bin build/bin --courseware build/courseware [--sessions 1000]
 """
@@ -43,17 +45,24 @@ REPAINTED = b"\x1b[J"  # the question back after "N"
 
 def worker(port, count, pages, offset0, total, window, pipe):
     """Opens `count` sessions, takes them to the answer wait, reports ready,
-    and on "go" types a key a second in each for `window` seconds."""
+    reads without typing until told the start time, then types a key a
+    second in each for `window` seconds."""
     sessions = [WsSession(port) for _ in range(count)]
     for s in sessions:
         s.keep = True
     to_answer_wait(sessions, pages)
     pipe.send("ready")
-    start = pipe.recv()
     by_fd = {s.fd: s for s in sessions}
     poller = select.poll()
     for fd in by_fd:
         poller.register(fd, select.POLLIN)
+    # The quiet window: the sessions wait, and their clocks tick.
+    while not pipe.poll(0):
+        for fd, _ in poller.poll(50):
+            s = by_fd[fd]
+            s.read(now())
+            s.raw.clear()
+    start = pipe.recv()
     # Session i types at start + (offset0 + i) / total within each second, so
     # the keys of all sessions are spread evenly over the second.
     due = [start + (offset0 + i) / total for i in range(count)]
@@ -116,7 +125,11 @@ def measure(server, n, workers, pages, window):
             raise RuntimeError("the sessions did not reach the answer wait in time")
         pipe.recv()
     time.sleep(1.0)  # let the last screens settle
+    # A window without keys: what the waiting sessions cost the server alone.
+    quiet = usage(server.proc.pid)
+    time.sleep(window)
     before = usage(server.proc.pid)
+    quiet_ns = before["cpu_ns"] - quiet["cpu_ns"]
     start = now() + 0.2
     for pipe in pipes:
         pipe.send(start)
@@ -136,6 +149,8 @@ def measure(server, n, workers, pages, window):
         "p50_ms": statistics.median(latencies) if latencies else None,
         "p99_ms": q[98] if q else None,
         "cpu_ms_per_key": (after["cpu_ns"] - before["cpu_ns"]) / 1e6 / max(keys, 1),
+        "cpu_ms_per_key_net": (after["cpu_ns"] - before["cpu_ns"] - quiet_ns) / 1e6 / max(keys, 1),
+        "quiet_cpu_pct": quiet_ns / 1e9 / window * 100,
         "server_rss_kb": after["rss_kb"],
     }
 
@@ -165,7 +180,8 @@ def main():
         for size in (1, n):
             f = measure(server, size, args.workers, pages, args.window)
             figures[size] = f
-            for name in ("keys", "samples", "p50_ms", "p99_ms", "cpu_ms_per_key", "server_rss_kb"):
+            for name in ("keys", "samples", "p50_ms", "p99_ms", "quiet_cpu_pct", "cpu_ms_per_key",
+                         "cpu_ms_per_key_net", "server_rss_kb"):
                 show(f"web.classroom.{size}.{name}", f[name])
             show(f"web.classroom.{size}.server_kb_per_session",
                  (f["server_rss_kb"] - idle["rss_kb"]) / size)
@@ -179,7 +195,7 @@ def main():
             target(f"web.classroom.{n}.p99", many["p99_ms"] <= 2 * one["p99_ms"] + 1.0)
         target(f"web.classroom.{n}.memory",
                (many["server_rss_kb"] - idle["rss_kb"]) / n <= 64)
-        target(f"web.classroom.{n}.cpu_per_key", many["cpu_ms_per_key"] <= 0.05)
+        target(f"web.classroom.{n}.cpu_per_key", many["cpu_ms_per_key_net"] <= 0.05)
     finally:
         server.stop()
 

@@ -12,6 +12,7 @@
 #include "web/server/close_codes.h"
 #include "web/server/http_connection.h"
 #include "web/server/limits.h"
+#include "web/server/refusal.h"
 #include "web/server/resume_token.h"
 #include "web/server/session.h"
 

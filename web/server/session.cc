@@ -116,6 +116,8 @@ void Session::onAccept(const std::shared_ptr<Link>& link, beast::error_code ec, 
   started_ = Clock::now();
   server_.log("session " + std::to_string(id_) + " from " + client_.address + " started");
   pty_.assign(child_.master);
+  beast::error_code ignored;
+  pty_.non_blocking(true, ignored);  // a read with nothing there returns at once
   sendText(controlMessage(false));
   armIdle();
   pump();
@@ -158,7 +160,7 @@ void Session::onLinkRead(const std::shared_ptr<Link>& link, beast::error_code ec
     readLink(link);
     return;
   }
-  armIdle();
+  lastKey_ = Clock::now();  // (the idle timer looks at it when it runs out)
   asio::async_write(pty_, link->in.data(),
                     [self = shared_from_this(), link](beast::error_code, std::size_t) {
                       link->in.consume(link->in.size());
@@ -185,15 +187,22 @@ void Session::linkDropped(const std::shared_ptr<Link>& link, beast::error_code e
 // --- terminal to page ---
 
 void Session::sendText(std::string text) {
-  std::shared_ptr<Link> link = link_;
-  link->text = std::move(text);
+  link_->text = std::move(text);
+  write(link_, asio::buffer(link_->text), false);
+}
+
+// One completion for text and terminal output alike, so the WebSocket's
+// write is compiled once.
+void Session::write(const std::shared_ptr<Link>& link, asio::const_buffer data, bool output) {
   link->writing = true;
-  link->ws.text(true);
-  link->ws.async_write(asio::buffer(link->text),
-                       [self = shared_from_this(), link](beast::error_code, std::size_t) {
-                         link->writing = false;
-                         if (link == self->link_) self->pump();
-                       });
+  link->ws.binary(output);
+  link->ws.async_write(
+      data, [self = shared_from_this(), link, output](beast::error_code ec, std::size_t) {
+        link->writing = false;
+        if (link != self->link_) return;
+        if (output) self->outPending_ = 0;
+        if (!ec) self->pump();
+      });
 }
 
 void Session::pump() {
@@ -211,23 +220,23 @@ void Session::pump() {
     return;
   }
   if (state_ != State::running) return;
-  if (outPending_ > 0) {
-    link->writing = true;
-    link->ws.binary(true);
-    link->ws.async_write(asio::buffer(out_.data(), outPending_),
-                         [self = shared_from_this(), link](beast::error_code ec, std::size_t) {
-                           link->writing = false;
-                           if (link != self->link_) return;
-                           self->outPending_ = 0;
-                           if (!ec) self->pump();
-                         });
-    return;
-  }
+  if (outPending_ > 0) return write(link, asio::buffer(out_.data(), outPending_), true);
   if (ptyReading_ || ptyEnded_ || !pty_.is_open()) return;
+  // Waits for output, then reads it: a read started at once would find
+  // nothing nearly every time, one system call per screen update wasted.
   ptyReading_ = true;
-  pty_.async_read_some(
-      asio::buffer(out_),
-      [self = shared_from_this()](beast::error_code ec, std::size_t n) { self->onPtyRead(ec, n); });
+  pty_.async_wait(asio::posix::descriptor_base::wait_read,
+                  [self = shared_from_this()](beast::error_code ec) {
+                    std::size_t n = 0;
+                    if (!ec && self->pty_.is_open()) {
+                      n = self->pty_.read_some(asio::buffer(self->out_), ec);
+                      if (ec == asio::error::would_block || ec == asio::error::try_again) {
+                        self->ptyReading_ = false;
+                        return self->pump();
+                      }
+                    }
+                    self->onPtyRead(ec, n);
+                  });
 }
 
 void Session::onPtyRead(beast::error_code ec, std::size_t n) {
@@ -245,11 +254,21 @@ void Session::onPtyRead(beast::error_code ec, std::size_t n) {
 
 // --- ending ---
 
+// Keys only note their time, so a key costs no timer; when the timer runs
+// out it waits again for what is left since the last key.
 void Session::armIdle() {
-  idle_.expires_after(server_.options().idle);
+  lastKey_ = Clock::now();
+  waitIdle(lastKey_ + server_.options().idle);
+}
+
+void Session::waitIdle(Clock::time_point until) {
+  idle_.expires_at(until);
   idle_.async_wait([weak = weak_from_this()](beast::error_code ec) {
     auto self = weak.lock();
-    if (!ec && self) self->end({kClosedIdle, "idle", "idle"});
+    if (ec || !self) return;
+    auto due = self->lastKey_ + self->server_.options().idle;
+    if (Clock::now() < due) return self->waitIdle(due);
+    self->end({kClosedIdle, "idle", "idle"});
   });
 }
 
@@ -362,48 +381,6 @@ void Session::finish() {
   }
   server_.release(client_.network);
   server_.remove(id_);
-}
-
-}  // namespace drillweb
-
-namespace drillweb {
-
-namespace {
-
-struct Refusal : std::enable_shared_from_this<Refusal> {
-  Refusal(asio::ip::tcp::socket socket, Session::Request upgrade)
-      : ws(std::move(socket)), request(std::move(upgrade)) {}
-  websocket::stream<beast::tcp_stream> ws;
-  Session::Request request;
-  beast::flat_buffer in;
-
-  void run(unsigned short code, const char* reason) {
-    ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
-    ws.set_option(websocket::stream_base::decorator(
-        [](websocket::response_type& res) { res.set(http::field::server, kServerName); }));
-    ws.read_message_max(limits::kMaxMessage);
-    ws.async_accept(request, [self = shared_from_this(), code, reason](beast::error_code ec) {
-      if (ec) return;
-      self->ws.async_close(
-          websocket::close_reason(static_cast<websocket::close_code>(code), reason),
-          [](beast::error_code) {});
-      self->drain();
-    });
-  }
-  // Reads until the page answers the close (or the connection ends).
-  void drain() {
-    ws.async_read(in, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-      self->in.consume(self->in.size());
-      if (!ec) self->drain();
-    });
-  }
-};
-
-}  // namespace
-
-void refuseSession(asio::ip::tcp::socket socket, Session::Request request, unsigned short code,
-                   const char* reason) {
-  std::make_shared<Refusal>(std::move(socket), std::move(request))->run(code, reason);
 }
 
 }  // namespace drillweb

@@ -112,6 +112,7 @@ class Session : public std::enable_shared_from_this<Session> {
   Child child_;
   std::string secret_;  // the current token's secret; empty once used
   std::chrono::steady_clock::time_point started_;
+  std::chrono::steady_clock::time_point lastKey_;
   std::array<char, limits::kOutputChunk> out_{};
   std::size_t outPending_ = 0;  // bytes in out_ not yet written
   bool ptyReading_ = false;
@@ -128,12 +129,14 @@ class Session : public std::enable_shared_from_this<Session> {
   void onLinkRead(const std::shared_ptr<Link>& link, boost::beast::error_code ec);
   void linkDropped(const std::shared_ptr<Link>& link, boost::beast::error_code ec);
   void sendText(std::string text);
+  void write(const std::shared_ptr<Link>& link, boost::asio::const_buffer data, bool output);
   // Moves output along: writes what is pending, sends the close, or reads
   // the terminal again, whichever is due.
   void pump();
   void onPtyRead(boost::beast::error_code ec, std::size_t n);
 
   void armIdle();
+  void waitIdle(std::chrono::steady_clock::time_point until);
   void hold();
   void end(Ending ending);
   Ending endingFromStatus() const;
@@ -142,14 +145,5 @@ class Session : public std::enable_shared_from_this<Session> {
   void maybeFinish();
   void finish();
 };
-
-}  // namespace drillweb
-
-namespace drillweb {
-
-// Takes the upgrade and closes the WebSocket at once with `code`: a browser
-// cannot read an HTTP refusal of an upgrade, but it can read a close code.
-void refuseSession(boost::asio::ip::tcp::socket socket, Session::Request request,
-                   unsigned short code, const char* reason);
 
 }  // namespace drillweb
