@@ -335,7 +335,7 @@ class Browser(Page):
         wait_until(lambda: self.played(), 10, "the bell")
         self.assertEqual([p["kind"] for p in self.played()], ["bell"])
 
-    def test_high_contrast_palette_and_the_smallest_size(self):
+    def test_high_contrast_palette_full_screen_and_the_smallest_size(self):
         self.browser.get(self.server.url)
         self.to_first_question()
         wrong = "ABCDE"[("ABCDE".index(ANALOGY_KEY[0]) + 1) % 5]
@@ -362,6 +362,15 @@ class Browser(Page):
         rgb = lambda h: "rgb(%d, %d, %d)" % tuple(int(h[i:i + 2], 16) for i in (1, 3, 5))
         for tone in palette[1:]:
             self.assertGreaterEqual(contrast(rgb(tone), rgb(palette[0])), 4.5, tone)
+
+        # Full screen, and back.
+        full = "return [!!document.fullscreenElement, document.getElementById('fullscreen')" \
+               ".getAttribute('aria-pressed')]"
+        self.press("fullscreen")
+        wait_until(lambda: self.browser.execute_script(full) == [True, "true"], 5, "full screen")
+        self.press("fullscreen")
+        wait_until(lambda: self.browser.execute_script(full) == [False, "false"], 5,
+                   "full screen to end")
 
         # Remembered by the browser.
         self.browser.refresh()
