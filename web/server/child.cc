@@ -143,9 +143,13 @@ bool startChild(const ChildPlan& plan, const std::string& zone, Child& child, st
   // Built before the fork: the child only makes system calls.
   std::string lobby = (plan.programs / "LOBBY").string();
   // DRILL_WEB_SESSION: LOBBY words its reports for a visitor (no server paths).
-  std::vector<std::string> envText = {"TERM=xterm-256color", "LANG=C.UTF-8",
-                                      "HOME=" + folder.string(), "PATH=" + plan.programs.string(),
-                                      "DRILL_WEB_SESSION=1"};
+  // DRILL_SOUND=page: tones go to the page in the terminal's output, never to
+  // the server's sound card.
+  std::vector<std::string> envText = {
+      "TERM=xterm-256color",     "LANG=C.UTF-8",
+      "HOME=" + folder.string(), "PATH=" + plan.programs.string(),
+      "DRILL_WEB_SESSION=1",     "DRILL_SOUND=page",
+  };
   // The student's time zone, or the server's own when it names one.
   const char* serverZone = getenv("TZ");
   if (!zone.empty()) {

@@ -120,6 +120,7 @@ class SessionLife(Protocol):
             env = dict(e.split(b"=", 1) for e in f.read().split(b"\0") if e)
         self.assertEqual(env, {b"TERM": b"xterm-256color", b"LANG": b"C.UTF-8",
                                b"HOME": folder.encode(), b"DRILL_WEB_SESSION": b"1",
+                               b"DRILL_SOUND": b"page",
                                b"PATH": os.path.dirname(os.path.realpath(DRILL_WEB)).encode()})
         with open(f"/proc/{pid}/limits") as f:
             limits = {line[:26].strip(): line[26:47].strip() for line in f.readlines()[1:]}
