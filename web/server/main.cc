@@ -17,6 +17,7 @@
 #include "web/server/limits.h"
 #include "web/server/resume_token.h"
 #include "web/server/server.h"
+#include "web/server/work_folder.h"
 
 #ifndef DRILL_VERSION
 #define DRILL_VERSION "unknown"
@@ -230,11 +231,8 @@ int main(int argc, char** argv) {
   }
 
   const char* tmp = getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/drill-web.XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (!mkdtemp(name.data())) return failure("cannot make a folder for the sessions in " + pattern);
-  plan.workRoot = name.data();
+  fs::path tmpdir = tmp && *tmp ? tmp : "/tmp";
+  if (!makeWorkFolder(tmpdir, plan.workRoot, message)) return failure(message);
 
   signal(SIGPIPE, SIG_IGN);
   boost::asio::io_context io(1);
@@ -245,6 +243,8 @@ int main(int argc, char** argv) {
       status = failure(message);
     } else {
       server.start();
+      // Servers that were killed left their sessions' folders behind.
+      removeAbandonedWorkFolders(tmpdir, [&server](const std::string& line) { server.log(line); });
       server.log(sessionsAllowed(options.maxSessions, openFiles));
       if (soundReachable()) {
         server.log(
@@ -260,6 +260,10 @@ int main(int argc, char** argv) {
       io.run();
     }
   }
-  removeFolder(plan.workRoot);
+  std::error_code ec;
+  fs::remove_all(plan.workRoot, ec);  // what is left of the sessions' folders, and the owner file
+  if (ec)
+    std::cerr << "drill-web: cannot remove " << plan.workRoot.string() << ": " << ec.message()
+              << "\n";
   return status;
 }

@@ -31,7 +31,8 @@ and the drills in a terminal on the page.
   --help                 show this help and exit
   --version              show the version and exit
 
-Exit status: 0 after SIGTERM or SIGINT, 1 on failure, 2 on bad usage.
+Exit status: 0 after SIGTERM, SIGINT, SIGHUP or SIGQUIT, 1 on failure, 2 on bad
+usage. SIGUSR1 writes a status line to the log.
 )";
 
 namespace {

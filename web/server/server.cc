@@ -41,11 +41,13 @@ class Server::Impl {
         acceptPause(io),
         children(io, SIGCHLD),
         ending(io, SIGTERM, SIGINT),
+        status(io, SIGUSR1),
         shutdownTimer(io) {}
   tcp::acceptor acceptor;
   asio::steady_timer acceptPause;
   asio::signal_set children;
   asio::signal_set ending;
+  asio::signal_set status;
   asio::steady_timer shutdownTimer;
 };
 
@@ -87,12 +89,29 @@ bool Server::listen(std::string& error) {
 void Server::start() {
   acceptNext();
   watchChildren();
+  // A hang-up or a quit from the terminal the server was started in ends it
+  // as gracefully as SIGTERM: every page is told, every session folder goes.
+  error_code ignored;
+  impl_->ending.add(SIGHUP, ignored);
+  impl_->ending.add(SIGQUIT, ignored);
   impl_->ending.async_wait([this](error_code ec, int) {
     if (!ec) stopAll();
   });
+  watchStatus();
   auto endpoint = impl_->acceptor.local_endpoint();
   log("listening on " + endpoint.address().to_string() + ":" + std::to_string(endpoint.port()) +
       " as " + options_.name);
+}
+
+// SIGUSR1 asks for a line in the log of how the server stands; it never ends
+// the server.
+void Server::watchStatus() {
+  impl_->status.async_wait([this](error_code ec, int) {
+    if (ec) return;
+    log("status: " + std::to_string(admission_.admitted()) + " sessions open, " +
+        std::to_string(httpConnections_) + " page connections");
+    watchStatus();
+  });
 }
 
 void Server::acceptNext() {
@@ -205,6 +224,7 @@ void Server::stopAll() {
 void Server::finishShutdown() {
   impl_->shutdownTimer.cancel();
   impl_->children.cancel();
+  impl_->status.cancel();
   io_.stop();
 }
 

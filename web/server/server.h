@@ -85,6 +85,7 @@ class Server {
   std::map<int, std::shared_ptr<Session>> sessions_;
 
   void acceptNext();
+  void watchStatus();
   void watchChildren();
   void stopAll();
   void finishShutdown();

@@ -428,6 +428,9 @@ class Limits(Protocol):
         self.assertEqual(set(codes[codes.index(4001):]), {4001}, codes)
         self.assertIsNone(self.server.proc.poll())
         self.assertIn("the limits allow", self.server.log())
+        # The sessions that could not start left no folder behind.
+        self.assertEqual(len(self.server.folders()), codes.count("open"), self.server.log())
+        self.assertNotIn("cannot remove", self.server.log())
 
 
 class Idle(Protocol):
@@ -464,6 +467,72 @@ class Stopping(Protocol):
         # Nothing listens any more.
         with self.assertRaises(OSError):
             socket.create_connection(("127.0.0.1", self.server.port), timeout=1)
+
+
+def owner_of(pid):
+    """What a work folder's owner file says of process `pid`."""
+    with open(f"/proc/{pid}/stat") as f:
+        stat = f.read()
+    return f"{pid} {stat[stat.rindex(')') + 2:].split()[19]}\n"
+
+
+class WorkFolders(unittest.TestCase):
+    def test_hang_up_and_quit_end_the_server_as_sigterm_does(self):
+        for sig in (signal.SIGHUP, signal.SIGQUIT):
+            with self.subTest(signal.Signals(sig).name):
+                server = WebServer()
+                self.addCleanup(server.stop)
+                s = Session(server)
+                s.until(MENU)
+                root = server.work_root()
+                server.proc.send_signal(sig)
+                self.assertEqual(server.proc.wait(10), 0)
+                self.assertIn(s.end(), (1001, None, "reset"))
+                self.assertFalse(os.path.exists(root), "the sessions' folder is left")
+
+    def test_sigusr1_writes_a_status_line_and_ends_nothing(self):
+        server = WebServer()
+        self.addCleanup(server.stop)
+        s = Session(server)
+        s.until(MENU)
+        server.proc.send_signal(signal.SIGUSR1)
+        wait_until(lambda: "status: 1 sessions open" in server.log(), what="the status line")
+        s.keys(b"c")
+        s.until(ANALOGY_MENU)
+        self.assertIsNone(server.proc.poll())
+
+    def test_folders_left_by_servers_that_died_go_at_the_next_start(self):
+        killed = WebServer()
+        s = Session(killed)
+        s.until(MENU)
+        left = killed.work_root()
+        killed.proc.kill()  # SIGKILL: nothing can clean up
+        killed.proc.wait()
+        self.assertTrue(killed.folders() or os.listdir(left))
+        tmp = killed.tmp
+        # Beside it: a folder of no known owner (kept), and one whose owner
+        # process runs but is no drill-web (its id used again: removed).
+        os.mkdir(os.path.join(tmp, "drill-web.unowned"))
+        reused = os.path.join(tmp, "drill-web.reused")
+        os.mkdir(reused)
+        with open(os.path.join(reused, "owner"), "w") as owner:
+            owner.write(owner_of(os.getpid()))
+        server = WebServer(tmp=tmp)
+        self.addCleanup(server.stop)
+        wait_until(lambda: not os.path.exists(left) and not os.path.exists(reused),
+                   what="the abandoned folders to go")
+        self.assertTrue(os.path.isdir(os.path.join(tmp, "drill-web.unowned")))
+        self.assertTrue(os.path.isdir(server.work_root()))
+        self.assertIn(f"left by drill-web {killed.proc.pid}, which is no longer running",
+                      server.log())
+
+    def test_a_work_folder_removed_while_running_is_made_again(self):
+        server = WebServer()
+        self.addCleanup(server.stop)
+        shutil.rmtree(server.work_root())  # a cleaner of old temporary files
+        s = Session(server)
+        s.until(MENU)
+        self.assertEqual(len(server.folders()), 1)
 
 
 class NoWayToAShell(Protocol):
