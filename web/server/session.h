@@ -151,7 +151,9 @@ namespace drillweb {
 
 // Takes the upgrade and closes the WebSocket at once with `code`: a browser
 // cannot read an HTTP refusal of an upgrade, but it can read a close code.
+// The socket is dropped limits::kRefusalLinger after the close frame, answered
+// or not; until then it keeps its place under the connection caps (`count`).
 void refuseSession(boost::asio::ip::tcp::socket socket, Session::Request request,
-                   unsigned short code, const char* reason);
+                   unsigned short code, const char* reason, std::unique_ptr<ConnectionPlace> count);
 
 }  // namespace drillweb

@@ -12,11 +12,12 @@ import subprocess
 import tempfile
 import signal
 import socket
+import struct
 import time
 import unittest
 
 from webserver import DRILL_WEB, WebServer, wait_until
-from wsclient import OP_BINARY, OP_CONT, OP_TEXT, Closed, WsClient
+from wsclient import OP_BINARY, OP_CLOSE, OP_CONT, OP_TEXT, Closed, WsClient
 
 COURSEWARE = os.environ.get("COURSEWARE", "")
 MENU = b"Main Menu"
@@ -533,6 +534,53 @@ class WorkFolders(unittest.TestCase):
         s = Session(server)
         s.until(MENU)
         self.assertEqual(len(server.folders()), 1)
+
+
+class Floods(Protocol):
+    args = ("--max-sessions", "1")
+
+    def test_a_refused_upgrade_lets_go_of_its_socket_answered_or_not(self):
+        self.session().until(MENU)
+        refused = WsClient(self.server.port)
+        self.assertEqual(refused.status, 101)
+        opcode, payload = refused.read_frame()  # the close, never answered
+        self.assertEqual((opcode, struct.unpack(">H", payload[:2])[0]), (OP_CLOSE, 4001))
+        started = time.monotonic()
+        refused.sock.settimeout(10)
+        try:
+            while refused.sock.recv(4096):  # still sending would not keep it either
+                refused.sock.sendall(refused_frame())
+        except OSError:
+            pass
+        # Let go within about a second of the close frame, not at the 30 s of
+        # a close handshake.
+        self.assertLess(time.monotonic() - started, 5)
+
+    def test_one_client_cannot_hold_every_page_connection(self):
+        idle = []
+        try:
+            for _ in range(LIMIT_PER_NETWORK + 5):
+                idle.append(socket.create_connection(("127.0.0.1", self.server.port), timeout=5))
+            # Past its cap, the flooding client's connections are closed unread...
+            idle[-1].settimeout(5)
+            self.assertEqual(idle[-1].recv(1), b"")
+            # ...while a visitor from another address is still served.
+            other = socket.create_connection(("127.0.0.1", self.server.port), timeout=5,
+                                             source_address=("127.0.0.2", 0))
+            other.sendall(b"GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+            self.assertTrue(other.recv(64).startswith(b"HTTP/1.1 200"))
+            other.close()
+        finally:
+            for s in idle:
+                s.close()
+
+
+def refused_frame():
+    return bytes([0x82, 0x81]) + os.urandom(4) + b"x"  # a masked binary frame of one byte
+
+
+# limits::kHttpConnectionsPerNetwork: six a browser, for a class of forty.
+LIMIT_PER_NETWORK = 6 * 40
 
 
 class NoWayToAShell(Protocol):
