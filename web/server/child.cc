@@ -82,6 +82,14 @@ struct Limit {
   int slave = open(slavePath, O_RDWR);
   if (slave < 0) _exit(126);
   ioctl(slave, TIOCSCTTY, 0);
+  // No output flow control: a Ctrl-S from the page is a key, never a stop of
+  // every update with no sign (the drills turn it off too, but a terminal
+  // starts with it off before they run).
+  struct termios modes {};
+  if (tcgetattr(slave, &modes) == 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    tcsetattr(slave, TCSANOW, &modes);
+  }
   dup2(slave, 0);
   dup2(slave, 1);
   dup2(slave, 2);

@@ -10,6 +10,7 @@ import re
 import shutil
 import subprocess
 import tempfile
+import termios
 import signal
 import socket
 import struct
@@ -581,6 +582,18 @@ def refused_frame():
 
 # limits::kHttpConnectionsPerNetwork: six a browser, for a class of forty.
 LIMIT_PER_NETWORK = 6 * 40
+
+
+class FlowControl(Protocol):
+    def test_ctrl_s_stops_nothing(self):
+        s = self.session()
+        s.until(MENU)
+        with open(f"/proc/{self.leader()}/fd/0", "rb") as tty:  # the session's terminal
+            modes = termios.tcgetattr(tty)
+        self.assertFalse(modes[0] & termios.IXON, "the terminal starts without flow control")
+        s.keys(b"\x13")  # Ctrl-S, then a key the menu answers
+        s.keys(b"c")
+        s.until(ANALOGY_MENU)
 
 
 class NoWayToAShell(Protocol):
