@@ -50,6 +50,43 @@ Client clientOf(std::string_view peer, std::string_view realIp,
   return describe(from);
 }
 
+bool isTrustedProxy(std::string_view peer, const std::vector<std::string>& trustedProxies) {
+  ip::address from;
+  if (!parse(peer, from)) return false;
+  for (const std::string& proxy : trustedProxies) {
+    ip::address trusted;
+    if (parse(proxy, trusted) && trusted == from) return true;
+  }
+  return false;
+}
+
+bool ConnectionCaps::open(const std::string& network, bool proxy) {
+  if (open_ >= total_) return false;
+  if (!proxy) {
+    int& count = perNetworkCount_[network];
+    if (count >= perNetwork_) {
+      if (count == 0) perNetworkCount_.erase(network);
+      return false;
+    }
+    ++count;
+  }
+  ++open_;
+  return true;
+}
+
+void ConnectionCaps::close(const std::string& network, bool proxy) {
+  if (open_ > 0) --open_;
+  if (proxy) return;
+  auto found = perNetworkCount_.find(network);
+  if (found == perNetworkCount_.end()) return;
+  if (--found->second <= 0) perNetworkCount_.erase(found);
+}
+
+int ConnectionCaps::countOf(const std::string& network) const {
+  auto found = perNetworkCount_.find(network);
+  return found == perNetworkCount_.end() ? 0 : found->second;
+}
+
 Admission::Verdict Admission::admit(const std::string& network) {
   if (admitted_ >= maxSessions_) return Verdict::full;
   auto found = perNetworkCount_.find(network);

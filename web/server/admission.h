@@ -24,6 +24,51 @@ struct Client {
 Client clientOf(std::string_view peer, std::string_view realIp,
                 const std::vector<std::string>& trustedProxies);
 
+// True when `peer` is one of `trustedProxies` (the same address however
+// written: IPv4-mapped, with a scope).
+bool isTrustedProxy(std::string_view peer, const std::vector<std::string>& trustedProxies);
+
+// Connections that are not sessions: page requests, upgrades not yet
+// answered, refused upgrades waiting for their close. At most `total` at once,
+// and at most `perNetwork` from one client network, so that one client cannot
+// take the server's capacity for pages from every other visitor. A trusted
+// proxy carries many clients: its connections count against the total only.
+class ConnectionCaps {
+ public:
+  ConnectionCaps(int total, int perNetwork) : total_(total), perNetwork_(perNetwork) {}
+
+  // Counts one more connection from `network` when the caps allow it.
+  bool open(const std::string& network, bool proxy);
+  // Gives back what open() took.
+  void close(const std::string& network, bool proxy);
+
+  int count() const { return open_; }
+  int countOf(const std::string& network) const;
+
+ private:
+  int total_;
+  int perNetwork_;
+  int open_ = 0;
+  std::map<std::string, int> perNetworkCount_;
+};
+
+// One connection's place under the caps, from accept to close: it moves with
+// the socket from the page connection to a refusal, and is given back when
+// destroyed.
+class ConnectionPlace {
+ public:
+  ConnectionPlace(ConnectionCaps& caps, std::string network, bool proxy)
+      : caps_(caps), network_(std::move(network)), proxy_(proxy) {}
+  ~ConnectionPlace() { caps_.close(network_, proxy_); }
+  ConnectionPlace(const ConnectionPlace&) = delete;
+  ConnectionPlace& operator=(const ConnectionPlace&) = delete;
+
+ private:
+  ConnectionCaps& caps_;
+  std::string network_;
+  bool proxy_;
+};
+
 class Admission {
  public:
   enum class Verdict { admitted, full, networkBusy };

@@ -72,5 +72,46 @@ TEST(Admission, CountsSessionsAndNetworksAndGivesPlacesBack) {
   EXPECT_EQ(admission.countOf("b"), 0);
 }
 
+TEST(ConnectionCaps, OneClientCannotTakeEveryPlace) {
+  ConnectionCaps caps(5, 3);  // five in all, three from one network
+  EXPECT_TRUE(caps.open("10.0.0.1", false));
+  EXPECT_TRUE(caps.open("10.0.0.1", false));
+  EXPECT_TRUE(caps.open("10.0.0.1", false));
+  EXPECT_FALSE(caps.open("10.0.0.1", false)) << "its network's cap";
+  EXPECT_EQ(caps.countOf("10.0.0.1"), 3);
+  EXPECT_TRUE(caps.open("10.0.0.2", false)) << "another client still gets in";
+  // A trusted proxy carries many clients: the total alone holds it back.
+  EXPECT_TRUE(caps.open("127.0.0.1", true));
+  EXPECT_FALSE(caps.open("127.0.0.1", true)) << "the total";
+  EXPECT_FALSE(caps.open("10.0.0.3", false)) << "the total";
+  EXPECT_EQ(caps.count(), 5);
+  caps.close("10.0.0.1", false);
+  EXPECT_EQ(caps.countOf("10.0.0.1"), 2);
+  EXPECT_TRUE(caps.open("10.0.0.3", false)) << "a place given back is taken again";
+  caps.close("127.0.0.1", true);
+  EXPECT_EQ(caps.count(), 4);
+  EXPECT_EQ(caps.countOf("127.0.0.1"), 0);
+}
+
+TEST(ConnectionCaps, APlaceIsGivenBackWhenItsHolderGoes) {
+  ConnectionCaps caps(2, 1);
+  ASSERT_TRUE(caps.open("10.0.0.1", false));
+  {
+    ConnectionPlace place(caps, "10.0.0.1", false);  // the connection just opened
+    EXPECT_FALSE(caps.open("10.0.0.1", false));
+  }
+  EXPECT_EQ(caps.count(), 0);
+  EXPECT_TRUE(caps.open("10.0.0.1", false));
+}
+
+TEST(IsTrustedProxy, TheSameAddressHoweverWritten) {
+  const std::vector<std::string> proxies = {"127.0.0.1", "fe80::1"};
+  EXPECT_TRUE(isTrustedProxy("127.0.0.1", proxies));
+  EXPECT_TRUE(isTrustedProxy("::ffff:127.0.0.1", proxies));
+  EXPECT_TRUE(isTrustedProxy("fe80::1%eth0", proxies));
+  EXPECT_FALSE(isTrustedProxy("127.0.0.2", proxies));
+  EXPECT_FALSE(isTrustedProxy("not an address", proxies));
+}
+
 }  // namespace
 }  // namespace drillweb

@@ -10,10 +10,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "web/server/limits.h"
+#include "web/server/work_folder.h"
 
 #ifndef CLOSE_RANGE_UNSHARE
 #include <linux/close_range.h>
@@ -33,8 +35,8 @@ bool outOfDescriptors(const std::error_code& ec) {
   return ec.value() == EMFILE || ec.value() == ENFILE;
 }
 
-bool linkCourseware(const fs::path& courseware, const fs::path& folder, std::string& error,
-                    bool& exhausted) {
+bool linkCourseware(const fs::path& courseware, const fs::path& folder,
+                    std::vector<std::string>& linked, std::string& error, bool& exhausted) {
   std::error_code ec;
   for (const fs::directory_entry& entry : fs::directory_iterator(courseware, ec)) {
     if (!entry.is_regular_file(ec)) continue;
@@ -49,6 +51,7 @@ bool linkCourseware(const fs::path& courseware, const fs::path& folder, std::str
     // stays.)
     if (fs::symlink_status(folder / name, ec).type() != fs::file_type::not_found) continue;
     fs::create_symlink(fs::absolute(entry.path()), folder / name, ec);
+    if (!ec) linked.push_back(name);
     if (ec) {
       exhausted = outOfDescriptors(ec);
       error = "cannot link " + name + ": " + ec.message();
@@ -82,6 +85,14 @@ struct Limit {
   int slave = open(slavePath, O_RDWR);
   if (slave < 0) _exit(126);
   ioctl(slave, TIOCSCTTY, 0);
+  // No output flow control: a Ctrl-S from the page is a key, never a stop of
+  // every update with no sign (the drills turn it off too, but a terminal
+  // starts with it off before they run).
+  struct termios modes {};
+  if (tcgetattr(slave, &modes) == 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    tcsetattr(slave, TCSANOW, &modes);
+  }
   dup2(slave, 0);
   dup2(slave, 1);
   dup2(slave, 2);
@@ -103,15 +114,31 @@ struct Limit {
 
 }  // namespace
 
-void removeFolder(const fs::path& folder) {
-  if (folder.empty()) return;
-  std::error_code ec;
-  fs::remove_all(folder, ec);
+std::string removeFolder(Child& child) {
+  if (child.folder.empty()) return {};
+  std::string folder = child.folder.string();
+  for (const std::string& name : child.linked) unlink((folder + "/" + name).c_str());
+  unlink((folder + "/SWITCH").c_str());
+  std::string error;
+  if (rmdir(folder.c_str()) != 0 && errno != ENOENT) {
+    if (errno == ENOTEMPTY || errno == EEXIST) {
+      std::error_code ec;
+      fs::remove_all(child.folder, ec);  // links inside are removed, never followed
+      if (ec) error = ec.message();
+    } else {
+      error = std::strerror(errno);
+    }
+  }
+  child.folder.clear();
+  child.linked.clear();
+  return error.empty() ? std::string() : "cannot remove " + folder + ": " + error;
 }
 
 bool startChild(const ChildPlan& plan, const std::string& zone, Child& child, std::string& error,
                 bool& exhausted) {
   exhausted = false;
+  // The work root goes when a cleaner of old temporary files finds it idle.
+  if (!keepWorkFolder(plan.workRoot, error)) return false;
   std::string pattern = (plan.workRoot / "session-XXXXXX").string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -120,9 +147,11 @@ bool startChild(const ChildPlan& plan, const std::string& zone, Child& child, st
     return false;
   }
   fs::path folder(name.data());
-  if (!linkCourseware(plan.courseware, folder, error, exhausted) ||
-      (!plan.fillFrom.empty() && !linkCourseware(plan.fillFrom, folder, error, exhausted))) {
-    removeFolder(folder);
+  child.folder = folder;
+  if (!linkCourseware(plan.courseware, folder, child.linked, error, exhausted) ||
+      (!plan.fillFrom.empty() &&
+       !linkCourseware(plan.fillFrom, folder, child.linked, error, exhausted))) {
+    if (std::string left = removeFolder(child); !left.empty()) error += "; " + left;
     return false;
   }
 
@@ -136,7 +165,7 @@ bool startChild(const ChildPlan& plan, const std::string& zone, Child& child, st
     exhausted = errno == EAGAIN || errno == ENOSPC || errno == EMFILE || errno == ENFILE;
     error = reason("cannot open a pseudo-terminal");
     if (master >= 0) close(master);
-    removeFolder(folder);
+    if (std::string left = removeFolder(child); !left.empty()) error += "; " + left;
     return false;
   }
 
@@ -178,7 +207,7 @@ bool startChild(const ChildPlan& plan, const std::string& zone, Child& child, st
     exhausted = errno == EAGAIN || errno == ENOMEM;
     error = reason("cannot start a process");
     close(master);
-    removeFolder(folder);
+    if (std::string left = removeFolder(child); !left.empty()) error += "; " + left;
     return false;
   }
   if (pid == 0) {

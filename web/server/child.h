@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace drillweb {
 
@@ -21,9 +22,10 @@ struct ChildPlan {
 };
 
 struct Child {
-  pid_t pid = -1;                // also the process group and session id
-  int master = -1;               // pseudo-terminal master, non-blocking, close-on-exec
-  std::filesystem::path folder;  // the session's folder
+  pid_t pid = -1;                   // also the process group and session id
+  int master = -1;                  // pseudo-terminal master, non-blocking, close-on-exec
+  std::filesystem::path folder;     // the session's folder
+  std::vector<std::string> linked;  // the names linked in it: removed by name, no descriptor
 };
 
 // Makes the folder and starts LOBBY, in the time zone `zone` (an IANA name
@@ -35,7 +37,10 @@ bool startChild(const ChildPlan& plan, const std::string& zone, Child& child, st
                 bool& exhausted);
 
 // Removes a session's folder and everything in it (links are removed, never
-// followed). Quiet on failure.
-void removeFolder(const std::filesystem::path& folder);
+// followed): the links and SWITCH by name, which needs no descriptor when the
+// server is short of them; only a folder holding something else besides (a
+// drill's temporary file, left when it was killed) is listed. Empty, or what
+// went wrong; the folder is forgotten either way.
+std::string removeFolder(Child& child);
 
 }  // namespace drillweb

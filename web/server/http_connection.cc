@@ -32,8 +32,8 @@ std::string text(beast::string_view view) {
 
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
  public:
-  HttpConnection(Server& server, tcp::socket socket)
-      : server_(server), count_(server), stream_(std::move(socket)) {}
+  HttpConnection(Server& server, tcp::socket socket, std::unique_ptr<ConnectionPlace> count)
+      : server_(server), count_(std::move(count)), stream_(std::move(socket)) {}
 
   void read() {
     parser_.emplace();
@@ -47,7 +47,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 
  private:
   Server& server_;
-  Server::ConnectionCount count_;
+  std::unique_ptr<ConnectionPlace> count_;
   beast::tcp_stream stream_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
@@ -101,7 +101,8 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     Client client = clientOf(peer.address().to_string(), text(req["X-Real-IP"]),
                              server_.options().trustedProxies);
     stream_.expires_never();
-    server_.openSession(stream_.release_socket(), std::move(req), client, origin, asked);
+    server_.openSession(stream_.release_socket(), std::move(req), client, origin, asked,
+                        std::move(count_));
   }
 
   void reply(http::status status, const std::string& type, std::string body, bool keepAlive,
@@ -139,8 +140,8 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 
 }  // namespace
 
-void serveHttp(Server& server, tcp::socket socket) {
-  std::make_shared<HttpConnection>(server, std::move(socket))->read();
+void serveHttp(Server& server, tcp::socket socket, std::unique_ptr<ConnectionPlace> count) {
+  std::make_shared<HttpConnection>(server, std::move(socket), std::move(count))->read();
 }
 
 }  // namespace drillweb

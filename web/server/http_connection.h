@@ -3,12 +3,17 @@
 #pragma once
 
 #include <boost/asio/ip/tcp.hpp>
+#include <memory>
+
+#include "web/server/admission.h"
 
 namespace drillweb {
 
 class Server;
 
-// Reads requests on `socket` until it closes or is upgraded.
-void serveHttp(Server& server, boost::asio::ip::tcp::socket socket);
+// Reads requests on `socket` until it closes or is upgraded; `count` holds its
+// place under the server's connection caps until then.
+void serveHttp(Server& server, boost::asio::ip::tcp::socket socket,
+               std::unique_ptr<ConnectionPlace> count);
 
 }  // namespace drillweb

@@ -41,6 +41,13 @@ inline constexpr seconds kPingIdle{60};
 // are closed unread: kHttpConnectionsPerSession x --max-sessions + kHttpSpare.
 inline constexpr int kHttpConnectionsPerSession = 2;
 inline constexpr int kHttpSpare = 256;
+// Of those, from one client network at once: a browser opens up to six
+// connections to a server, and a class behind one address (kPerNetwork
+// sessions) loads the page at once; more than that is a flood.
+inline constexpr int kHttpConnectionsPerNetwork = 6 * kPerNetwork;
+// A refused upgrade is closed with its code, and its socket dropped this long
+// after the close frame whether or not the page answers it.
+inline constexpr std::chrono::milliseconds kRefusalLinger{1000};
 // When accepting fails (out of descriptors or memory), the next try waits.
 inline constexpr milliseconds kAcceptPause{100};
 // The longest time zone name a page may ask for.

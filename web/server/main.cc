@@ -1,4 +1,6 @@
 // drill-web: serves the drills to browsers. See docs/web.md.
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -8,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <boost/asio/io_context.hpp>
 #include <cerrno>
 #include <filesystem>
@@ -19,6 +23,7 @@
 #include "web/server/limits.h"
 #include "web/server/resume_token.h"
 #include "web/server/server.h"
+#include "web/server/work_folder.h"
 
 #ifndef DRILL_VERSION
 #define DRILL_VERSION "unknown"
@@ -98,9 +103,58 @@ bool loadPage(const fs::path& folder, PageFiles& page, std::string& error) {
 
 // Threads of this user now: the kernel's process limit counts them all, so a
 // session's limit is set above what the user already runs.
-long userTasks() {
+struct RunAs {
+  bool set = false;
+  std::string name;
+  uid_t uid = 0;
+  gid_t gid = 0;
+};
+
+// The user --user names; false with `error` set when there is no such user,
+// or when drill-web runs neither as root nor as that user already.
+bool resolveUser(const std::string& name, RunAs& as, std::string& error) {
+  errno = 0;
+  struct passwd* pw = getpwnam(name.c_str());
+  if (!pw) {
+    error = "--user " + name + ": no such user";
+    return false;
+  }
+  as = {true, name, pw->pw_uid, pw->pw_gid};
+  if (geteuid() != 0 && geteuid() != as.uid) {
+    error = "--user " + name + ": only root can start drill-web as another user";
+    return false;
+  }
+  return true;
+}
+
+// Gives the user the server's work folder (made as root, before the drop).
+bool handOver(const fs::path& root, const RunAs& as, std::string& error) {
+  for (const fs::path& path : {root, root / "owner"}) {
+    if (chown(path.c_str(), as.uid, as.gid) != 0) {
+      error = "cannot give " + path.string() + " to " + as.name + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Becomes the user, with its groups and none of root's, for good: once
+// listening, before anyone is let in.
+bool dropTo(const RunAs& as, std::string& error) {
+  if (geteuid() == as.uid && getuid() == as.uid) return true;
+  if (initgroups(as.name.c_str(), as.gid) != 0 || setgid(as.gid) != 0 || setuid(as.uid) != 0) {
+    error = "cannot run as " + as.name + ": " + std::strerror(errno);
+    return false;
+  }
+  if (as.uid != 0 && setuid(0) == 0) {
+    error = "cannot run as " + as.name + ": root could be taken back";
+    return false;
+  }
+  return true;
+}
+
+long userTasks(uid_t uid) {
   long count = 0;
-  uid_t uid = getuid();
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator("/proc", ec)) {
     struct stat st {};
@@ -237,8 +291,10 @@ int main(int argc, char** argv) {
       !fs::equivalent(standard, plan.courseware, sameError)) {
     plan.fillFrom = standard;
   }
-  plan.maxProcesses =
-      userTasks() + limits::kProcessesPerSession * options.maxSessions + limits::kProcessesSpare;
+  RunAs runAs;
+  if (!options.user.empty() && !resolveUser(options.user, runAs, message)) return failure(message);
+  plan.maxProcesses = userTasks(runAs.set ? runAs.uid : getuid()) +
+                      limits::kProcessesPerSession * options.maxSessions + limits::kProcessesSpare;
   long openFiles = raiseOpenFiles();
   if (options.name.empty()) options.name = defaultMachineName();
   if (access((programs / "LOBBY").c_str(), X_OK) != 0) {
@@ -257,11 +313,13 @@ int main(int argc, char** argv) {
   }
 
   const char* tmp = getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/drill-web.XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (!mkdtemp(name.data())) return failure("cannot make a folder for the sessions in " + pattern);
-  plan.workRoot = name.data();
+  fs::path tmpdir = tmp && *tmp ? tmp : "/tmp";
+  if (!makeWorkFolder(tmpdir, plan.workRoot, message)) return failure(message);
+  if (runAs.set && !handOver(plan.workRoot, runAs, message)) {
+    std::error_code removeError;
+    fs::remove_all(plan.workRoot, removeError);
+    return failure(message);
+  }
 
   signal(SIGPIPE, SIG_IGN);
   boost::asio::io_context io(1);
@@ -270,8 +328,12 @@ int main(int argc, char** argv) {
     Server server(io, options, plan, std::move(page));
     if (!server.listen(message)) {
       status = failure(message);
+    } else if (runAs.set && !dropTo(runAs, message)) {
+      status = failure(message);
     } else {
       server.start();
+      // Servers that were killed left their sessions' folders behind.
+      removeAbandonedWorkFolders(tmpdir, [&server](const std::string& line) { server.log(line); });
       server.log(sessionsAllowed(options.maxSessions, openFiles));
       if (soundReachable()) {
         server.log(
@@ -281,12 +343,16 @@ int main(int argc, char** argv) {
       }
       if (geteuid() == 0) {
         server.log(
-            "running as root: the sessions run as root too; "
-            "a user of drill-web's own is safer (see docs/web.md)");
+            "running as root: the sessions run as root too, and no process limit holds "
+            "for root; start it with --user NAME to run as a user of its own (see docs/web.md)");
       }
       io.run();
     }
   }
-  removeFolder(plan.workRoot);
+  std::error_code ec;
+  fs::remove_all(plan.workRoot, ec);  // what is left of the sessions' folders, and the owner file
+  if (ec)
+    std::cerr << "drill-web: cannot remove " << plan.workRoot.string() << ": " << ec.message()
+              << "\n";
   return status;
 }

@@ -28,10 +28,14 @@ and the drills in a terminal on the page.
                          https://drills.example.org (may be repeated)
   --trusted-proxy ADDR   a reverse proxy at ADDR names the client in X-Real-IP
                          (may be repeated)
+  --user NAME            started as root: listen, then run as NAME (with its
+                         groups) before anyone is let in; the sessions run as
+                         NAME too
   --help                 show this help and exit
   --version              show the version and exit
 
-Exit status: 0 after SIGTERM or SIGINT, 1 on failure, 2 on bad usage.
+Exit status: 0 after SIGTERM, SIGINT, SIGHUP or SIGQUIT, 1 on failure, 2 on bad
+usage. SIGUSR1 writes a status line to the log.
 )";
 
 namespace {
@@ -79,7 +83,8 @@ Parsed parseOptions(const std::vector<std::string>& args, Options& options, std:
     }
     static const char* const kWithValue[] = {
         "--listen",       "--courseware",   "--max-sessions",  "--per-address",    "--idle-minutes",
-        "--idle-seconds", "--allow-origin", "--trusted-proxy", "--resume-seconds", "--name"};
+        "--idle-seconds", "--allow-origin", "--trusted-proxy", "--resume-seconds", "--name",
+        "--user"};
     bool known = false;
     for (const char* n : kWithValue) known = known || name == n;
     if (!known) {
@@ -101,6 +106,12 @@ Parsed parseOptions(const std::vector<std::string>& args, Options& options, std:
       }
     } else if (name == "--courseware") {
       options.courseware = value;
+    } else if (name == "--user") {
+      if (value.empty()) {
+        message = "--user needs a user name";
+        return Parsed::bad;
+      }
+      options.user = value;
     } else if (name == "--allow-origin") {
       options.allowOrigins.push_back(value);
     } else if (name == "--trusted-proxy") {

@@ -23,6 +23,7 @@ struct Options {
                                             // the host name)
   std::vector<std::string> allowOrigins;    // page origins accepted besides the server's own
   std::vector<std::string> trustedProxies;  // peers whose X-Real-IP names the client
+  std::string user;  // started as root: the user (and groups) to run as once listening
 };
 
 enum class Parsed { run, help, version, bad };

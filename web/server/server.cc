@@ -42,11 +42,13 @@ class Server::Impl {
         acceptPause(io),
         children(io, SIGCHLD),
         ending(io, SIGTERM, SIGINT),
+        status(io, SIGUSR1),
         shutdownTimer(io) {}
   tcp::acceptor acceptor;
   asio::steady_timer acceptPause;
   asio::signal_set children;
   asio::signal_set ending;
+  asio::signal_set status;
   asio::steady_timer shutdownTimer;
 };
 
@@ -56,7 +58,9 @@ Server::Server(asio::io_context& io, Options options, ChildPlan plan, PageFiles 
       plan_(std::move(plan)),
       page_(std::move(page)),
       impl_(std::make_unique<Impl>(io)),
-      admission_(options_.maxSessions, options_.perAddress) {}
+      admission_(options_.maxSessions, options_.perAddress),
+      connections_(limits::kHttpConnectionsPerSession * options_.maxSessions + limits::kHttpSpare,
+                   limits::kHttpConnectionsPerNetwork) {}
 
 Server::~Server() = default;
 
@@ -88,23 +92,45 @@ bool Server::listen(std::string& error) {
 void Server::start() {
   acceptNext();
   watchChildren();
+  // A hang-up or a quit from the terminal the server was started in ends it
+  // as gracefully as SIGTERM: every page is told, every session folder goes.
+  error_code ignored;
+  impl_->ending.add(SIGHUP, ignored);
+  impl_->ending.add(SIGQUIT, ignored);
   impl_->ending.async_wait([this](error_code ec, int) {
     if (!ec) stopAll();
   });
+  watchStatus();
   auto endpoint = impl_->acceptor.local_endpoint();
   log("listening on " + endpoint.address().to_string() + ":" + std::to_string(endpoint.port()) +
       " as " + options_.name);
+}
+
+// SIGUSR1 asks for a line in the log of how the server stands; it never ends
+// the server.
+void Server::watchStatus() {
+  impl_->status.async_wait([this](error_code ec, int) {
+    if (ec) return;
+    log("status: " + std::to_string(admission_.admitted()) + " sessions open, " +
+        std::to_string(connections_.count()) + " page connections");
+    watchStatus();
+  });
 }
 
 void Server::acceptNext() {
   impl_->acceptor.async_accept(io_, [this](error_code ec, tcp::socket socket) {
     if (stopping_) return;
     if (!ec) {
-      // Page requests are few and short; past this many at once (a flood of
-      // idle connections), new ones are closed unread.
-      if (httpConnections_ <
-          limits::kHttpConnectionsPerSession * options_.maxSessions + limits::kHttpSpare) {
-        serveHttp(*this, std::move(socket));
+      // Page requests are few and short; past the caps (a flood of idle
+      // connections, from one client or from many), new ones are closed
+      // unread.
+      error_code peerError;
+      std::string peer = socket.remote_endpoint(peerError).address().to_string();
+      bool proxy = !peerError && isTrustedProxy(peer, options_.trustedProxies);
+      std::string network = peerError ? std::string() : clientOf(peer, {}, {}).network;
+      if (!peerError && connections_.open(network, proxy)) {
+        serveHttp(*this, std::move(socket),
+                  std::make_unique<ConnectionPlace>(connections_, std::move(network), proxy));
       }
       return acceptNext();
     }
@@ -117,7 +143,8 @@ void Server::acceptNext() {
 }
 
 void Server::openSession(tcp::socket socket, Request request, const Client& client,
-                         const std::string& origin, const SessionRequest& asked) {
+                         const std::string& origin, const SessionRequest& asked,
+                         std::unique_ptr<ConnectionPlace> count) {
   // A resume of a session held here, with its token, from the page that
   // holds it. A token that is wrong, used, or past its hold gets a new
   // session like a page without one.
@@ -132,11 +159,12 @@ void Server::openSession(tcp::socket socket, Request request, const Client& clie
   switch (admission_.admit(client.network)) {
     case Admission::Verdict::full:
       log("refused a session from " + client.address + ": the drills are full");
-      return refuseSession(std::move(socket), std::move(request), kClosedFull, "full");
+      return refuseSession(std::move(socket), std::move(request), kClosedFull, "full",
+                           std::move(count));
     case Admission::Verdict::networkBusy:
       log("refused a session from " + client.address + ": too many from its network");
       return refuseSession(std::move(socket), std::move(request), kClosedNetworkBusy,
-                           "network busy");
+                           "network busy", std::move(count));
     case Admission::Verdict::admitted:
       break;
   }
@@ -206,6 +234,7 @@ void Server::stopAll() {
 void Server::finishShutdown() {
   impl_->shutdownTimer.cancel();
   impl_->children.cancel();
+  impl_->status.cancel();
   io_.stop();
 }
 

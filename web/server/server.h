@@ -53,19 +53,8 @@ class Server {
   // An upgrade at /session from `client` on a page of `origin`: resumes the
   // session the request's token names, or admits a new one, or refuses it.
   void openSession(boost::asio::ip::tcp::socket socket, Request request, const Client& client,
-                   const std::string& origin, const SessionRequest& asked);
-  // Page connections open now (not turned into sessions); the counter comes
-  // and goes with each connection.
-  class ConnectionCount {
-   public:
-    explicit ConnectionCount(Server& server) : server_(server) { ++server_.httpConnections_; }
-    ~ConnectionCount() { --server_.httpConnections_; }
-    ConnectionCount(const ConnectionCount&) = delete;
-    ConnectionCount& operator=(const ConnectionCount&) = delete;
-
-   private:
-    Server& server_;
-  };
+                   const std::string& origin, const SessionRequest& asked,
+                   std::unique_ptr<ConnectionPlace> count);
 
   // --- for the sessions ---
   void release(const std::string& network);
@@ -81,10 +70,11 @@ class Server {
   Admission admission_;
   bool stopping_ = false;
   int lastSessionId_ = 0;
-  int httpConnections_ = 0;
+  ConnectionCaps connections_;
   std::map<int, std::shared_ptr<Session>> sessions_;
 
   void acceptNext();
+  void watchStatus();
   void watchChildren();
   void stopAll();
   void finishShutdown();

@@ -283,11 +283,17 @@ void Session::hold() {
   });
 }
 
+void Session::removeFolderOf(Child& child) {
+  if (std::string error = removeFolder(child); !error.empty()) {
+    server_.log("session " + std::to_string(id_) + ": " + error);
+  }
+}
+
 void Session::childReaped(int status) {
   reaped_ = true;
   status_ = status;
   reapTimer_.cancel();
-  removeFolder(child_.folder);  // nothing runs in it any more
+  removeFolderOf(child_);  // nothing runs in it any more
   if (state_ == State::held) return end(endingFromStatus());
   // The rest of the group was killed before the reaping, so nothing holds
   // the terminal any more: it reports its end once the last output has been
@@ -372,7 +378,7 @@ void Session::maybeFinish() {
 void Session::finish() {
   bool started = started_ != Clock::time_point();
   state_ = State::finished;
-  removeFolder(child_.folder);  // (already gone when the process was reaped)
+  removeFolderOf(child_);  // (already gone when the process was reaped)
   if (started) {
     auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - started_).count();

@@ -77,6 +77,8 @@ class Session : public std::enable_shared_from_this<Session> {
   void forceFinish();
 
  private:
+  // Removes the session's folder, and says in the log when that failed.
+  void removeFolderOf(Child& child);
   using WebSocket = boost::beast::websocket::stream<boost::beast::tcp_stream>;
   // One connection of the page. A resume replaces it; handlers of a replaced
   // one find it is no longer the session's and do nothing.

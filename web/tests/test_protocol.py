@@ -10,13 +10,15 @@ import re
 import shutil
 import subprocess
 import tempfile
+import termios
 import signal
 import socket
+import struct
 import time
 import unittest
 
 from webserver import DRILL_WEB, WebServer, wait_until
-from wsclient import OP_BINARY, OP_CONT, OP_TEXT, Closed, WsClient
+from wsclient import OP_BINARY, OP_CLOSE, OP_CONT, OP_TEXT, Closed, WsClient
 
 COURSEWARE = os.environ.get("COURSEWARE", "")
 MENU = b"Main Menu"
@@ -455,6 +457,9 @@ class Limits(Protocol):
         self.assertEqual(set(codes[codes.index(4001):]), {4001}, codes)
         self.assertIsNone(self.server.proc.poll())
         self.assertIn("the limits allow", self.server.log())
+        # The sessions that could not start left no folder behind.
+        self.assertEqual(len(self.server.folders()), codes.count("open"), self.server.log())
+        self.assertNotIn("cannot remove", self.server.log())
 
 
 class Idle(Protocol):
@@ -491,6 +496,131 @@ class Stopping(Protocol):
         # Nothing listens any more.
         with self.assertRaises(OSError):
             socket.create_connection(("127.0.0.1", self.server.port), timeout=1)
+
+
+def owner_of(pid):
+    """What a work folder's owner file says of process `pid`."""
+    with open(f"/proc/{pid}/stat") as f:
+        stat = f.read()
+    return f"{pid} {stat[stat.rindex(')') + 2:].split()[19]}\n"
+
+
+class WorkFolders(unittest.TestCase):
+    def test_hang_up_and_quit_end_the_server_as_sigterm_does(self):
+        for sig in (signal.SIGHUP, signal.SIGQUIT):
+            with self.subTest(signal.Signals(sig).name):
+                server = WebServer()
+                self.addCleanup(server.stop)
+                s = Session(server)
+                s.until(MENU)
+                root = server.work_root()
+                server.proc.send_signal(sig)
+                self.assertEqual(server.proc.wait(10), 0)
+                self.assertIn(s.end(), (1001, None, "reset"))
+                self.assertFalse(os.path.exists(root), "the sessions' folder is left")
+
+    def test_sigusr1_writes_a_status_line_and_ends_nothing(self):
+        server = WebServer()
+        self.addCleanup(server.stop)
+        s = Session(server)
+        s.until(MENU)
+        server.proc.send_signal(signal.SIGUSR1)
+        wait_until(lambda: "status: 1 sessions open" in server.log(), what="the status line")
+        s.keys(b"c")
+        s.until(ANALOGY_MENU)
+        self.assertIsNone(server.proc.poll())
+
+    def test_folders_left_by_servers_that_died_go_at_the_next_start(self):
+        killed = WebServer()
+        s = Session(killed)
+        s.until(MENU)
+        left = killed.work_root()
+        killed.proc.kill()  # SIGKILL: nothing can clean up
+        killed.proc.wait()
+        self.assertTrue(killed.folders() or os.listdir(left))
+        tmp = killed.tmp
+        # Beside it: a folder of no known owner (kept), and one whose owner
+        # process runs but is no drill-web (its id used again: removed).
+        os.mkdir(os.path.join(tmp, "drill-web.unowned"))
+        reused = os.path.join(tmp, "drill-web.reused")
+        os.mkdir(reused)
+        with open(os.path.join(reused, "owner"), "w") as owner:
+            owner.write(owner_of(os.getpid()))
+        server = WebServer(tmp=tmp)
+        self.addCleanup(server.stop)
+        wait_until(lambda: not os.path.exists(left) and not os.path.exists(reused),
+                   what="the abandoned folders to go")
+        self.assertTrue(os.path.isdir(os.path.join(tmp, "drill-web.unowned")))
+        self.assertTrue(os.path.isdir(server.work_root()))
+        self.assertIn(f"left by drill-web {killed.proc.pid}, which is no longer running",
+                      server.log())
+
+    def test_a_work_folder_removed_while_running_is_made_again(self):
+        server = WebServer()
+        self.addCleanup(server.stop)
+        shutil.rmtree(server.work_root())  # a cleaner of old temporary files
+        s = Session(server)
+        s.until(MENU)
+        self.assertEqual(len(server.folders()), 1)
+
+
+class Floods(Protocol):
+    args = ("--max-sessions", "1")
+
+    def test_a_refused_upgrade_lets_go_of_its_socket_answered_or_not(self):
+        self.session().until(MENU)
+        refused = WsClient(self.server.port)
+        self.assertEqual(refused.status, 101)
+        opcode, payload = refused.read_frame()  # the close, never answered
+        self.assertEqual((opcode, struct.unpack(">H", payload[:2])[0]), (OP_CLOSE, 4001))
+        started = time.monotonic()
+        refused.sock.settimeout(10)
+        try:
+            while refused.sock.recv(4096):  # still sending would not keep it either
+                refused.sock.sendall(refused_frame())
+        except OSError:
+            pass
+        # Let go within about a second of the close frame, not at the 30 s of
+        # a close handshake.
+        self.assertLess(time.monotonic() - started, 5)
+
+    def test_one_client_cannot_hold_every_page_connection(self):
+        idle = []
+        try:
+            for _ in range(LIMIT_PER_NETWORK + 5):
+                idle.append(socket.create_connection(("127.0.0.1", self.server.port), timeout=5))
+            # Past its cap, the flooding client's connections are closed unread...
+            idle[-1].settimeout(5)
+            self.assertEqual(idle[-1].recv(1), b"")
+            # ...while a visitor from another address is still served.
+            other = socket.create_connection(("127.0.0.1", self.server.port), timeout=5,
+                                             source_address=("127.0.0.2", 0))
+            other.sendall(b"GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+            self.assertTrue(other.recv(64).startswith(b"HTTP/1.1 200"))
+            other.close()
+        finally:
+            for s in idle:
+                s.close()
+
+
+def refused_frame():
+    return bytes([0x82, 0x81]) + os.urandom(4) + b"x"  # a masked binary frame of one byte
+
+
+# limits::kHttpConnectionsPerNetwork: six a browser, for a class of forty.
+LIMIT_PER_NETWORK = 6 * 40
+
+
+class FlowControl(Protocol):
+    def test_ctrl_s_stops_nothing(self):
+        s = self.session()
+        s.until(MENU)
+        with open(f"/proc/{self.leader()}/fd/0", "rb") as tty:  # the session's terminal
+            modes = termios.tcgetattr(tty)
+        self.assertFalse(modes[0] & termios.IXON, "the terminal starts without flow control")
+        s.keys(b"\x13")  # Ctrl-S, then a key the menu answers
+        s.keys(b"c")
+        s.until(ANALOGY_MENU)
 
 
 class NoWayToAShell(Protocol):
