@@ -7,10 +7,9 @@
 #include "apps/terminal_options.h"
 #include "console/console.h"
 #include "console/terminal/terminal_backend.h"
-#include "content/edition.h"
+#include "content/edition_list.h"
 #include "drill/version.h"
 #include "driver/startup.h"
-#include "state/state.h"
 
 namespace {
 
@@ -45,6 +44,5 @@ int main(int argc, char** argv) {
   auto backend =
       console::terminal::makeTerminalBackend(std::string(edition.program), drill::kTerminalOptions);
   console::Console console(*backend, std::string(edition.program));
-  drill::install(edition, console);
-  drill::runDrill();
+  drill::runDrill(edition, console);
 }
