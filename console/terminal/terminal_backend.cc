@@ -35,6 +35,7 @@
 #include "console/glyphs.h"
 #include "console/keys.h"
 #include "console/posix_file.h"
+#include "console/sound/sound_route.h"
 #include "console/sound/tone_player.h"
 #include "console/terminal/cell_tables.h"
 #include "console/terminal/key_map.h"
@@ -159,12 +160,23 @@ class TerminalBackend final : public Backend {
   }
   std::string pollKey(double wakeAt) override;
   void tone(double hz, double ticks) override {
-    if (!player_) player_ = makeTonePlayer();
-    player_->play(hz, ticks);
+    switch (route_.tones) {
+      case ToneRoute::device:
+        if (!player_) player_ = makeTonePlayer();
+        player_->play(hz, ticks);
+        break;
+      case ToneRoute::terminalBell:
+        if (!pageToneSequence(hz, ticks).empty()) ringBell();
+        break;
+      case ToneRoute::page:
+        writeToTerminal(pageToneSequence(hz, ticks));
+        break;
+      case ToneRoute::silence:
+        break;
+    }
   }
   void beep() override {
-    signals::OutputBusy busy;
-    ::beep();
+    if (route_.alert) ringBell();
   }
   double clock() override;
   std::unique_ptr<ByteSource> openFile(const std::string& name, std::string& error) override {
@@ -187,6 +199,8 @@ class TerminalBackend final : public Backend {
   std::string exitSequence();
   void paint();
   void sendToTerminal();
+  void writeToTerminal(const std::string& bytes);
+  void ringBell();
   void showNotice();
   void writeRun(const CellRun& run);
   cchar_t cellChar(std::uint8_t code, std::uint8_t fg, std::uint8_t bg);
@@ -213,6 +227,7 @@ class TerminalBackend final : public Backend {
   bool inputMayBePending_ = true;       // false after a read found nothing and no input came since
   bool libraryMayHold_ = false;         // a read took input and gave no key: look again soon
   std::optional<std::string> heldKey_;  // a function key read with the Escape before it
+  SoundRoute route_ = soundRouteFromEnvironment();
   std::unique_ptr<TonePlayer> player_;
 };
 
@@ -334,6 +349,34 @@ void TerminalBackend::sendToTerminal() {
     wrefresh(stdscr);
   }
   if (errno == EIO) hangUp();
+}
+
+// Writes bytes of no concern to the curses library (which has sent all it
+// holds by the end of each refresh) straight to the terminal.
+void TerminalBackend::writeToTerminal(const std::string& bytes) {
+  if (bytes.empty() || isendwin()) return;
+  bool gone = false;
+  {
+    signals::OutputBusy busy;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t wrote = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+      if (wrote > 0) {
+        done += static_cast<std::size_t>(wrote);
+      } else if (wrote < 0 && errno == EINTR) {
+        continue;
+      } else {
+        gone = wrote < 0 && errno == EIO;
+        break;
+      }
+    }
+  }
+  if (gone) hangUp();
+}
+
+void TerminalBackend::ringBell() {
+  signals::OutputBusy busy;
+  ::beep();
 }
 
 void TerminalBackend::showNotice() {

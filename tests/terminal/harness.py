@@ -262,16 +262,23 @@ class TerminalTest(unittest.TestCase):
         self.start(program or PROGRAMS["DRILLB"], **options)
         return self.wait_text(1, 20, ANALOGY_BAR)
 
-    def start(self, program, term="tmux-256color", lang="C.UTF-8", path=None, prelude="", args=()):
+    def start(self, program, term="tmux-256color", lang="C.UTF-8", path=None, prelude="", args=(),
+              env=None, record=False):
         """Runs `program` (a path) with `args` in the pane and waits until it
-        has started; `path` is the PATH the program sees."""
+        has started; `path` is the PATH the program sees, `env` more variables
+        for it (None unsets one). With `record`, every byte the program writes
+        to the terminal is kept, for output()."""
         env = {
             "TERM": term,
             "LANG": lang,
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "PROGRAM_PATH": path if path is not None else os.environ.get("PATH", "/usr/bin:/bin"),
             "HOME": self.work,
+            **(env or {}),
         }
+        if record:
+            # The program starts only once tmux pipes the pane's output.
+            prelude = "while [ ! -e recording ]; do sleep 0.02; done\n" + prelude
         exports = "\n".join(
             f"unset {k}" if v is None else f"export {k}={shlex.quote(v)}" for k, v in env.items()
         )
@@ -287,6 +294,10 @@ class TerminalTest(unittest.TestCase):
             "exec bash " + shlex.quote(os.path.join(self.work, "run.sh")),
         )
         self.pane[0] = int(self.tmux("display-message", "-p", "-t", "drill", "#{pane_pid}"))
+        if record:
+            output = shlex.quote(os.path.join(self.work, "output"))
+            self.tmux("pipe-pane", "-O", "-t", "drill", f"cat > {output}")
+            self.write("recording", b"")
         self.tmux("set-option", "-g", "window-size", "manual")
         self.wait_until(lambda: self.written("pid"), "the program to start")
 
@@ -377,6 +388,14 @@ class TerminalTest(unittest.TestCase):
                 return f.read().endswith(b"\n")
         except FileNotFoundError:
             return False
+
+    def output(self):
+        """What the program has written to the terminal so far (start() with
+        `record`)."""
+        try:
+            return self.read("output")
+        except FileNotFoundError:
+            return b""
 
     def pid(self):
         return int(self.read("pid"))
