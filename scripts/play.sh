@@ -7,5 +7,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh play
 build=${BUILD_DIR:-build}
-scripts/build.sh drill_programs drillkit courseware
+scripts/build.sh drill_programs drillkit courseware teaching_guide
 exec "$build/bin/drill" --courseware "$build/courseware"

@@ -96,7 +96,7 @@ install(FILES ${DRILL_MAN_PAGE} ${CMAKE_SOURCE_DIR}/docs/man/drillkit.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The installed guide speaks to teachers; docs/authoring.md, for the project's
 # maintainers, stays in the repository.
-install(FILES ${CMAKE_SOURCE_DIR}/docs/teaching.md ${CMAKE_SOURCE_DIR}/courseware/FORMAT.md
+install(FILES ${CMAKE_SOURCE_DIR}/courseware/FORMAT.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # `cmake --build build --target uninstall` removes what `cmake --install build`

@@ -62,6 +62,11 @@ foreach(name ${content})
   endif()
 endforeach()
 
+# The teachers' guide carries the table of keys every source must match.
+file(READ ${prefix}/share/doc/drill/teaching.md guide)
+if(NOT guide MATCHES "VRB2A1   Antonyms: Group A")
+  message(FATAL_ERROR "the installed teaching.md holds no table of keys")
+endif()
 execute_process(COMMAND ${prefix}/bin/drillkit check --partial ${courseware} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the installed courseware does not pass drillkit check")
