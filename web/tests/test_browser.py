@@ -192,15 +192,18 @@ class Page(unittest.TestCase):
     def session_state(self):
         return self.browser.execute_script("return document.body.dataset.session")
 
-    def to_first_question(self):
+    def to_first_question(self, press=None, next_page=" "):
+        """From LOBBY's menu to question 1 of Analogy group A, by the keyboard
+        (or by `press`, the key bar's buttons)."""
+        press = press or self.type
         self.see((1, 20, " Verbal Skill Building: Main Menu "))
-        self.type("c")
+        press("C")
         self.see((18, 25, "[Esc] Return to Main Menu"))
-        self.type("a")
+        press("A")
         for page in range(page_count(os.path.join(COURSEWARE, "MESS2B10"))):
             self.see((24, 16, "Hit any key to continue ... ..."))
             before = self.rows()
-            self.type(" ")
+            press(next_page)
             wait_until(lambda: self.rows() != before, 10, f"message page {page + 2}")
         self.see((1, 21, "QUESTION 1 "), (18, 16, "(P) Pass"))
 
@@ -477,15 +480,7 @@ class TouchScreen(Page):
         self.assertEqual(self.browser.execute_script(
             "return document.activeElement.classList.contains('xterm-helper-textarea')"), True)
 
-        self.tap("C")
-        self.see((18, 25, "[Esc] Return to Main Menu"))
-        self.tap("A")
-        for page in range(page_count(os.path.join(COURSEWARE, "MESS2B10"))):
-            self.see((24, 16, "Hit any key to continue ... ..."))
-            before = self.rows()
-            self.tap("Enter")
-            wait_until(lambda: self.rows() != before, 10, f"message page {page + 2}")
-        self.see((1, 21, "QUESTION 1 "), (18, 16, "(P) Pass"))
+        self.to_first_question(press=self.tap, next_page="Enter")
         self.tap("P")
         self.see((24, 61, "] Next question:"))
         self.tap("Up")  # the arrow ends the group
