@@ -17,7 +17,7 @@ import struct
 import time
 import unittest
 
-from webserver import DRILL_WEB, WebServer, wait_until
+from webserver import DRILL_WEB, WebServer, scratch_install, wait_until
 from wsclient import OP_BINARY, OP_CLOSE, OP_CONT, OP_TEXT, Closed, WsClient
 
 COURSEWARE = os.environ.get("COURSEWARE", "")
@@ -244,6 +244,46 @@ class Courseware(unittest.TestCase):
                          os.path.join(os.path.realpath(folder), "VRB2A1"))
         self.assertEqual(os.readlink(os.path.join(session, "SK2B1")),
                          os.path.join(os.path.realpath(COURSEWARE), "SK2B1"))
+
+
+def ids_of(pid):
+    """The real, effective, saved and file-system user ids of process `pid`."""
+    with open(f"/proc/{pid}/status") as f:
+        return next(line.split()[1:] for line in f if line.startswith("Uid:"))
+
+
+@unittest.skipUnless(os.path.isfile(DRILL_WEB) and os.path.isdir(COURSEWARE),
+                     "drill-web or the built courseware is missing (DRILL_WEB, COURSEWARE)")
+class RunAsUser(unittest.TestCase):
+    def test_a_missing_user_is_refused_at_start(self):
+        run = subprocess.run([DRILL_WEB, "--listen", "127.0.0.1:0", "--user", "no-such-user-here"],
+                             capture_output=True, text=True, timeout=20)
+        self.assertEqual(run.returncode, 1, run.stderr)
+        self.assertIn("--user no-such-user-here: no such user", run.stderr)
+        self.assertNotIn("listening", run.stderr)
+
+    @unittest.skipUnless(os.geteuid() == 0,
+                         f"--user is tried only as root (this runs as uid {os.geteuid()})")
+    def test_the_server_and_its_sessions_run_as_the_user(self):
+        import pwd
+        nobody = str(pwd.getpwnam("nobody").pw_uid)
+        root, program = scratch_install()
+        self.addCleanup(shutil.rmtree, root, True)
+        tmp = tempfile.mkdtemp(prefix="drill-web-test.")
+        os.chmod(tmp, 0o755)  # the user reaches its work folder through it
+        server = WebServer("--user", "nobody", "--courseware", os.path.join(root, "courseware"),
+                           program=program, tmp=tmp)
+        self.addCleanup(server.stop)
+        self.assertEqual(ids_of(server.proc.pid), [nobody] * 4)
+        s = Session(server)
+        self.addCleanup(s.ws.sock.close)
+        s.until(MENU)
+        lobby = wait_until(server.children, what="the session's process")
+        self.assertEqual([ids_of(pid) for pid in lobby], [[nobody] * 4])
+        s.keys("c")  # the drill reads the courseware as the user
+        s.until(ANALOGY_MENU)
+        s.ws.close()
+        server.assert_clean(self)
 
 
 class Resume(Protocol):
