@@ -311,11 +311,23 @@ echo $! > {mark}
 echo "Main Menu"
 while :; do /bin/sleep 0.05; done
 """
+LEAVES_A_CHILD = """#!/bin/sh
+(trap '' HUP; exec /bin/sleep 600) &
+echo $! > {mark}
+trap 'exit 0' HUP
+echo "Main Menu"
+while :; do /bin/sleep 0.05; done
+"""
+TELLS_ITS_MODES = """#!/bin/sh
+/bin/stty -a > {mark}
+echo "Main Menu"
+while :; do /bin/sleep 0.05; done
+"""
 
 
 @unittest.skipUnless(os.path.isfile(DRILL_WEB) and os.path.isdir(COURSEWARE),
                      "drill-web or the built courseware is missing (DRILL_WEB, COURSEWARE)")
-class HangingUp(unittest.TestCase):
+class StandInLobby(unittest.TestCase):
     def serve(self, script, *args):
         """A server whose LOBBY is `script`; returns it and the mark file."""
         mark = os.path.join(tempfile.gettempdir(), f"drill-web-mark.{os.getpid()}")
@@ -342,15 +354,25 @@ class HangingUp(unittest.TestCase):
             self.assertEqual(f.read(), "hung up\n")
 
     def test_what_ignores_the_hang_up_is_killed_with_its_group(self):
-        server, mark = self.serve(IGNORES_HANG_UP)
-        s, pid = self.open(server)
+        for name, script in [("LOBBY ignores it", IGNORES_HANG_UP),
+                             ("LOBBY ends, its child ignores it", LEAVES_A_CHILD)]:
+            with self.subTest(name):
+                server, mark = self.serve(script)
+                s, pid = self.open(server)
+                with open(mark) as f:
+                    child = int(f.read())
+                self.assertIn(child, server.in_sessions())
+                s.ws.close()
+                server.assert_clean(self)
+                wait_until(lambda: not os.path.exists(f"/proc/{child}") or
+                           child not in server.in_sessions(), what="the child to be killed")
+                self.assertIn("closed by the browser", server.log())
+
+    def test_the_terminal_starts_without_flow_control(self):
+        server, mark = self.serve(TELLS_ITS_MODES)
+        self.open(server)
         with open(mark) as f:
-            child = int(f.read())
-        self.assertIn(child, server.in_sessions())
-        s.ws.close()
-        server.assert_clean(self)
-        wait_until(lambda: child not in server.in_sessions(), what="the child to be killed")
-        self.assertIn("closed by the browser", server.log())
+            self.assertIn(" -ixon ", f" {f.read()} ".replace("\n", " "))
 
     def test_sigterm_tells_the_page_and_kills_what_ignores_the_hang_up(self):
         server, mark = self.serve(IGNORES_HANG_UP)
@@ -687,8 +709,10 @@ class WorkFolders(unittest.TestCase):
         self.addCleanup(server.stop)
         s = Session(server)
         s.until(MENU)
-        server.proc.send_signal(signal.SIGUSR1)
-        wait_until(lambda: "status: 1 sessions open" in server.log(), what="the status line")
+        for n in (1, 2):  # a line each time
+            server.proc.send_signal(signal.SIGUSR1)
+            wait_until(lambda: server.log().count("status: 1 sessions open") == n,
+                       what="the status line")
         s.keys(b"c")
         s.until(ANALOGY_MENU)
         self.assertIsNone(server.proc.poll())
@@ -705,6 +729,13 @@ class WorkFolders(unittest.TestCase):
         # Beside it: a folder of no known owner (kept), and one whose owner
         # process runs but is no drill-web (its id used again: removed).
         os.mkdir(os.path.join(tmp, "drill-web.unowned"))
+        # Another user's, its owner gone too: not this server's to remove.
+        others = os.path.join(tmp, "drill-web.others")
+        if os.geteuid() == 0:
+            os.mkdir(others)
+            with open(os.path.join(others, "owner"), "w") as owner:
+                owner.write(f"{killed.proc.pid} 1\n")
+            os.chown(others, 65534, 65534)
         reused = os.path.join(tmp, "drill-web.reused")
         os.mkdir(reused)
         with open(os.path.join(reused, "owner"), "w") as owner:
@@ -714,6 +745,7 @@ class WorkFolders(unittest.TestCase):
         wait_until(lambda: not os.path.exists(left) and not os.path.exists(reused),
                    what="the abandoned folders to go")
         self.assertTrue(os.path.isdir(os.path.join(tmp, "drill-web.unowned")))
+        self.assertEqual(os.path.isdir(others), os.geteuid() == 0)
         self.assertTrue(os.path.isdir(server.work_root()))
         self.assertIn(f"left by drill-web {killed.proc.pid}, which is no longer running",
                       server.log())
