@@ -325,6 +325,15 @@ while :; do /bin/sleep 0.05; done
 """
 
 
+def running(pid):
+    """Whether process `pid` is there and not a zombie."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
 @unittest.skipUnless(os.path.isfile(DRILL_WEB) and os.path.isdir(COURSEWARE),
                      "drill-web or the built courseware is missing (DRILL_WEB, COURSEWARE)")
 class StandInLobby(unittest.TestCase):
@@ -364,8 +373,9 @@ class StandInLobby(unittest.TestCase):
                 self.assertIn(child, server.in_sessions())
                 s.ws.close()
                 server.assert_clean(self)
-                wait_until(lambda: not os.path.exists(f"/proc/{child}") or
-                           child not in server.in_sessions(), what="the child to be killed")
+                # (Once LOBBY is gone, the server's processes no longer lead
+                # to its child: the child is looked at by its own id.)
+                wait_until(lambda: not running(child), what="the child to be killed")
                 self.assertIn("closed by the browser", server.log())
 
     def test_the_terminal_starts_without_flow_control(self):
@@ -383,7 +393,7 @@ class StandInLobby(unittest.TestCase):
         server.proc.send_signal(signal.SIGTERM)
         self.assertEqual(s.end(), 1001)
         self.assertEqual(server.proc.wait(10), 0)
-        wait_until(lambda: child not in server.in_sessions() and not os.path.exists(f"/proc/{pid}"),
+        wait_until(lambda: not running(child) and not running(pid),
                    what="the session's processes to be killed")
         self.assertFalse(os.path.exists(root), "the sessions' folder is left")
 
