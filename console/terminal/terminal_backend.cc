@@ -12,6 +12,7 @@
 // the handlers carry out themselves).
 #include "console/terminal/terminal_backend.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -199,6 +200,7 @@ class TerminalBackend final : public Backend {
   std::string exitSequence();
   void paint();
   void sendToTerminal();
+  void enterWholeRefreshes();
   void writeToTerminal(const std::string& bytes);
   void ringBell();
   void showNotice();
@@ -223,6 +225,7 @@ class TerminalBackend final : public Backend {
   Screen model_;
   std::optional<Screen> shown_;  // nullopt: the terminal's contents are unknown
   bool tooSmall_ = false;        // the size notice shows instead of the screen
+  bool wholeRefreshes_ = false;  // a refresh reaches the terminal in one write
   int cursorVisibility_ = -1;
   bool inputMayBePending_ = true;       // false after a read found nothing and no input came since
   bool libraryMayHold_ = false;         // a read took input and gave no key: look again soon
@@ -349,6 +352,29 @@ void TerminalBackend::sendToTerminal() {
     wrefresh(stdscr);
   }
   if (errno == EIO) hangUp();
+  if (!wholeRefreshes_) enterWholeRefreshes();
+}
+
+// Until a program has once left curses mode and come back, the curses library
+// sends what it has gathered at every cursor move of a refresh, so an update
+// of two places on the screen costs two writes. Leaving and coming back once,
+// right after the first refresh, with the output going to /dev/null meanwhile,
+// puts it into the mode where each refresh is one write. The terminal gets
+// none of it, its modes stay as they are (setting them on /dev/null fails),
+// and the library's picture of the screen, repainted in full into /dev/null,
+// is still what the terminal shows. Should /dev/null not open, refreshes stay
+// as they were: correct, in more writes.
+void TerminalBackend::enterWholeRefreshes() {
+  wholeRefreshes_ = true;
+  int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  int terminal = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (null >= 0 && terminal >= 0 && ::dup2(null, STDOUT_FILENO) == STDOUT_FILENO) {
+    endwin();
+    wrefresh(stdscr);
+    ::dup2(terminal, STDOUT_FILENO);
+  }
+  if (null >= 0) ::close(null);
+  if (terminal >= 0) ::close(terminal);
 }
 
 // Writes bytes of no concern to the curses library (which has sent all it

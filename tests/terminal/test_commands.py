@@ -8,7 +8,7 @@ import shutil
 import subprocess
 import unittest
 
-from harness import CONTENT_NAME, COURSEWARE, EDITIONS as DRILLS, PROGRAMS, TerminalTest
+from harness import COURSEWARE, EDITIONS as DRILLS, PROGRAMS, TerminalTest, is_content_file
 
 LAUNCHER = os.environ.get("LAUNCHER", "")
 DRILLKIT = os.environ.get("DRILLKIT", "")
@@ -17,7 +17,7 @@ HOW_TO_START = "run drill, or LOBBY in a folder of content files"
 
 
 def content_names():
-    return sorted(name for name in os.listdir(COURSEWARE) if CONTENT_NAME.match(name))
+    return sorted(name for name in os.listdir(COURSEWARE) if is_content_file(name))
 
 
 def run(command, env=None):
@@ -337,7 +337,7 @@ class TeachersPath(TerminalTest):
         copied = run([drillkit, "init", mine])
         self.assertEqual(copied.returncode, 0, copied.stderr)
         sources = os.path.join(prefix, "share", "drill", "sources")
-        self.assertRegex(copied.stdout, rf"^drillkit: copied \d+ sources \(drilla/ \d+, drillb/ \d+\) "
+        self.assertRegex(copied.stdout, rf"^drillkit: copied \d+ sources \((?:\w+/ \d+, )*\w+/ \d+\) "
                                         rf"from {re.escape(sources)} into {re.escape(mine)}\n")
 
         group = os.path.join(mine, "drilla", "VRB2A3.txt")

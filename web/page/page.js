@@ -17,6 +17,9 @@ const term = new Terminal({
   fontSize: DrillLayout.fontSize, macOptionIsMeta: true,
 });
 term.open(stage);
+// No cursor until a drill shows one (where a number or Y/N is typed).
+const hideCursor = () => term.write('\x1b[?25l');
+hideCursor();
 
 const fit = DrillLayout.fitter(document.getElementById('stage'), stage);
 window.addEventListener('resize', fit);
@@ -28,6 +31,7 @@ DrillLayout.fullScreen(document.getElementById('fullscreen'));
 // The connection (open, resume, reconnect, endings) lives in connection.js.
 const connection = DrillConnection.start(term, {
   show(text, offerNew) {
+    hideCursor();  // none behind the notice
     noticeText.textContent = text;
     again.hidden = !offerNew;
     notice.hidden = false;

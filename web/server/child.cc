@@ -8,8 +8,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -22,8 +24,15 @@
 #endif
 #include <sys/syscall.h>
 
+#include "drill/content_files.h"
+
 namespace drillweb {
 namespace fs = std::filesystem;
+
+bool isContentFileName(std::string_view name) {
+  return std::find(std::begin(drill::kContentFileNames), std::end(drill::kContentFileNames),
+                   name) != std::end(drill::kContentFileNames);
+}
 
 namespace {
 
@@ -41,12 +50,10 @@ bool linkCourseware(const fs::path& courseware, const fs::path& folder,
   for (const fs::directory_entry& entry : fs::directory_iterator(courseware, ec)) {
     if (!entry.is_regular_file(ec)) continue;
     std::string name = entry.path().filename().string();
-    // LOBBY writes the hand-off file in the folder; a link by that name would
-    // send the write into the courseware.
-    if (name == "SWITCH") continue;
-    // Content files are named without an extension; anything else in the
-    // folder (the build's own files, notes) is not for the programs.
-    if (name.find('.') != std::string::npos) continue;
+    // Only the files the drills open are linked: anything else in the folder
+    // (the build's own files, notes, a SWITCH left by playing there, which
+    // would send LOBBY's write into the courseware) is not for the programs.
+    if (!isContentFileName(name)) continue;
     // (A file the folder has already, from the courseware filled in here,
     // stays.)
     if (fs::symlink_status(folder / name, ec).type() != fs::file_type::not_found) continue;

@@ -8,9 +8,14 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace drillweb {
+
+// Whether `name` is a content file the drills open (the build's list of them,
+// made from the programs' tables).
+bool isContentFileName(std::string_view name);
 
 struct ChildPlan {
   std::filesystem::path programs;    // folder holding LOBBY and the drills (the PATH)

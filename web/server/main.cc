@@ -255,7 +255,8 @@ bool soundReachable() {
 bool hasContentFiles(const fs::path& folder) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (entry.is_regular_file(ec)) return true;
+    if (entry.is_regular_file(ec) && isContentFileName(entry.path().filename().string()))
+      return true;
   }
   return false;
 }

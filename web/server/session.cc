@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
@@ -87,8 +88,8 @@ void Session::onAccept(const std::shared_ptr<Link>& link, beast::error_code ec, 
     return;                  // (a failed resume leaves the session held)
   }
   link->open = true;
-  readLink(link);
   if (resumed) {
+    readLink(link);
     state_ = State::running;
     hold_.cancel();
     server_.log("session " + std::to_string(id_) + " from " + client_.address + " resumed");
@@ -107,11 +108,20 @@ void Session::onAccept(const std::shared_ptr<Link>& link, beast::error_code ec, 
     reaped_ = true;  // there is no process
     state_ = State::running;
     // Out of pseudo-terminals or processes, the machine is full: the page
-    // says so, as past --max-sessions.
-    if (exhausted) return end({kClosedFull, "full", "could not start: the machine is full"});
-    end({kClosedCannotStart, "cannot start", "could not start"});
+    // says so, as past --max-sessions. The close waits until the accept has
+    // run its course (its handler is running now, and the stream is still
+    // its own); the read then takes the page's answer to the close.
+    asio::post(link->ws.get_executor(), [self = shared_from_this(), link, exhausted] {
+      if (exhausted) {
+        self->end({kClosedFull, "full", "could not start: the machine is full"});
+      } else {
+        self->end({kClosedCannotStart, "cannot start", "could not start"});
+      }
+      self->readLink(link);
+    });
     return;
   }
+  readLink(link);
   state_ = State::running;
   started_ = Clock::now();
   server_.log("session " + std::to_string(id_) + " from " + client_.address + " started");

@@ -185,6 +185,10 @@ class Page(unittest.TestCase):
     def type(self, *keys):
         ActionChains(self.browser).send_keys(*keys).perform()
 
+    def cursor_shown(self):
+        """Whether the terminal draws its cursor (the DOM renderer's cursor cell)."""
+        return self.browser.execute_script("return !!document.querySelector('.xterm-cursor')")
+
     def session_state(self):
         return self.browser.execute_script("return document.body.dataset.session")
 
@@ -443,6 +447,7 @@ class Browser(Page):
         self.type("c")
         wait_until(lambda: self.session_state() == "ended", 10, "the page to show the end")
         self.assertIn("stopped with an error", self.browser.find_element("id", "notice-text").text)
+        self.assertFalse(self.cursor_shown(), "a cursor behind the notice")
         self.assertIn("ended with status 1", self.server.log())
 
         # With the server gone, a new session cannot be opened, and the page

@@ -22,6 +22,18 @@ from webserver import DRILL_WEB, WebServer, scratch_install, wait_until
 from wsclient import OP_BINARY, OP_CLOSE, OP_CONT, OP_TEXT, Closed, WsClient
 
 COURSEWARE = os.environ.get("COURSEWARE", "")
+
+
+def content_file_names():
+    """The files the drills open, from the build's list of the editions
+    (editions.tsv: a header line, then one line a group)."""
+    with open(os.environ["EDITIONS_LIST"], encoding="utf-8") as f:
+        header, *rows = f.read().splitlines()
+    names = set()
+    for row in rows:
+        group = dict(zip(header.split("\t"), row.split("\t")))
+        names.update(name for name in (group["file"], group["message"]) if name)
+    return names
 MENU = b"Main Menu"
 ANALOGY_MENU = b"Verbal Skill Building: Analogy"
 PROGRAMS = {"LOBBY", "DRILLA", "DRILLB"}
@@ -107,9 +119,8 @@ class SessionLife(Protocol):
         # Links to every content file, and nothing else yet.
         links = sorted(os.listdir(folder))
         # (A SWITCH left in the built courseware by hand is not content.)
-        self.assertEqual(links, sorted(n for n in os.listdir(COURSEWARE)
-                                      if "." not in n and n != "SWITCH"
-                                      and os.path.isfile(os.path.join(COURSEWARE, n))))
+        self.assertEqual(links, sorted(n for n in os.listdir(COURSEWARE) if n in content_file_names()
+                                       and os.path.isfile(os.path.join(COURSEWARE, n))))
         for name in links:
             self.assertEqual(os.readlink(os.path.join(folder, name)),
                              os.path.join(os.path.realpath(COURSEWARE), name))
