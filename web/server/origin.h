@@ -13,7 +13,8 @@
 namespace drillweb {
 
 // `localAddress` is the address the connection reached, as text ("127.0.0.1",
-// "::1"); `localPort` its port. Origins compare without regard to case; a
+// "::1"); `localPort` its port. Origins compare without regard to case and
+// with or without their default port (80 for http, 443 for https); a
 // missing Origin is refused.
 bool originAllowed(std::string_view origin, const std::string& localAddress, bool localIsLoopback,
                    unsigned short localPort, const std::vector<std::string>& allowed);

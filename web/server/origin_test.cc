@@ -37,5 +37,36 @@ TEST(Origin, OwnAddressAndAllowedOriginsOnly) {
   }
 }
 
+// A scheme's default port written or left out names the same origin, on
+// either side; any other port does not.
+TEST(Origin, DefaultPortWrittenOrNotAlike) {
+  struct Case {
+    const char* origin;
+    unsigned short port;
+    const char* allow;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1", 80, "", true},
+      {"http://127.0.0.1:80", 80, "", true},
+      {"http://localhost", 80, "", true},
+      {"http://127.0.0.1", 8080, "", false},
+      {"http://127.0.0.1:8080", 80, "", false},
+      {"https://127.0.0.1", 80, "", false},
+      {"https://drills.example.org", 8080, "https://drills.example.org:443", true},
+      {"https://drills.example.org:443", 8080, "https://drills.example.org", true},
+      {"http://drills.example.org", 8080, "http://drills.example.org:80", true},
+      {"https://drills.example.org:80", 8080, "https://drills.example.org", false},
+      {"http://drills.example.org:443", 8080, "http://drills.example.org", false},
+      {"https://drills.example.org:4430", 8080, "https://drills.example.org:443", false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> allow;
+    if (*c.allow) allow.push_back(c.allow);
+    EXPECT_EQ(originAllowed(c.origin, "127.0.0.1", true, c.port, allow), c.allowed)
+        << c.origin << " at port " << c.port << " allowing " << c.allow;
+  }
+}
+
 }  // namespace
 }  // namespace drillweb

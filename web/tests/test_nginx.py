@@ -30,6 +30,7 @@ http {{
     fastcgi_temp_path {tmp}/fastcgi;
     uwsgi_temp_path {tmp}/uwsgi;
     scgi_temp_path {tmp}/scgi;
+{http_limits}
 
     map $http_upgrade $connection_upgrade {{
         default upgrade;
@@ -47,7 +48,9 @@ http {{
 
     server {{
         listen 127.0.0.1:{port};
+{server_limits}
         location = /session {{
+{session_limits}
             proxy_pass http://$drills_for_session;
             proxy_http_version 1.1;
             proxy_set_header Upgrade $http_upgrade;
@@ -59,6 +62,7 @@ http {{
             proxy_buffering off;
         }}
         location / {{
+{page_limits}
             proxy_pass http://drills;
             proxy_set_header Host $host;
             proxy_set_header X-Real-IP $remote_addr;
@@ -66,6 +70,30 @@ http {{
     }}
 }}
 """
+
+
+def documented_limits():
+    """The limit_* lines of the site in docs/web.md, by where they stand:
+    the http context, the server, the /session location and the page's."""
+    with open(os.path.join(os.path.dirname(__file__), "..", "..", "docs", "web.md")) as f:
+        site = f.read().split("```nginx", 1)[1].split("```", 1)[0]
+    found = {"http": [], "server": [], "session": [], "page": []}
+    where = "http"
+    for line in site.splitlines():
+        text = line.strip()
+        if text.startswith("server {"):
+            where = "server"
+        elif text.startswith("location = /session"):
+            where = "session"
+        elif text.startswith("location / "):
+            where = "page"
+        elif text == "}" and line.startswith("    }"):
+            where = "server"
+        elif text == "}":
+            where = "http"
+        elif text.startswith("limit_"):
+            found[where].append(text)
+    return {name + "_limits": "\n".join(lines) for name, lines in found.items()}
 
 
 def free_port():
@@ -94,9 +122,16 @@ class BehindNginx(unittest.TestCase):
         self.tmp = tempfile.mkdtemp(prefix="drill-web-nginx.")
         self.addCleanup(shutil.rmtree, self.tmp, True)
         conf = os.path.join(self.tmp, "nginx.conf")
+        self.limits = documented_limits()
         with open(conf, "w") as f:
             f.write(CONFIG.format(tmp=self.tmp, port=self.port, alpha=self.servers["alpha"].port,
-                                  beta=self.servers["beta"].port))
+                                  beta=self.servers["beta"].port, **self.limits))
+        # The site's limits as documented are valid nginx.
+        check = subprocess.run([NGINX, "-t", "-p", self.tmp, "-c", conf], capture_output=True,
+                               text=True, timeout=20)
+        self.assertEqual(check.returncode, 0, check.stderr)
+        self.assertIn("test is successful", check.stderr)
+        self.assertTrue(all(self.limits.values()), self.limits)
         self.nginx = subprocess.Popen([NGINX, "-p", self.tmp, "-c", conf],
                                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         self.addCleanup(self.stop_nginx)
@@ -147,6 +182,17 @@ class BehindNginx(unittest.TestCase):
                 back.ws.close()
         for name, server in self.servers.items():
             self.assertEqual(server.log().count(" resumed\n"), machines.count(name), name)
+
+    def test_a_burst_past_the_documented_limit_is_answered_429(self):
+        import http.client
+        statuses = []
+        for _ in range(120):  # far faster than 2 a second
+            conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=5)
+            conn.request("GET", "/session")  # no upgrade: drill-web answers 426
+            statuses.append(conn.getresponse().status)
+            conn.close()
+        self.assertEqual(set(statuses[:80]), {426}, statuses)
+        self.assertIn(429, statuses[81:], statuses)
 
 
 if __name__ == "__main__":

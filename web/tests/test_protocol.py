@@ -1,8 +1,9 @@
 """drill-web without a browser: what a session is on the machine, how it ends
 (and says so), what the server refuses (other origins, text and oversized
-messages, too many sessions, idle sessions, incomplete courseware), resuming
-a dropped session, the student's time zone, SIGTERM with sessions open, and
-keys that try to reach a shell."""
+messages, malformed requests, too many sessions, idle sessions, incomplete
+courseware), resuming a dropped session, the student's time zone, SIGTERM
+with sessions open, hang-ups heeded and not, --user, and keys that try to
+reach a shell."""
 
 import json
 import os
@@ -17,7 +18,7 @@ import struct
 import time
 import unittest
 
-from webserver import DRILL_WEB, WebServer, wait_until
+from webserver import DRILL_WEB, WebServer, scratch_install, wait_until
 from wsclient import OP_BINARY, OP_CLOSE, OP_CONT, OP_TEXT, Closed, WsClient
 
 COURSEWARE = os.environ.get("COURSEWARE", "")
@@ -144,6 +145,16 @@ class SessionLife(Protocol):
         self.assertNotEqual(limits["Max processes"], "unlimited")
         self.assertEqual(os.path.realpath(f"/proc/{pid}/exe"),
                          os.path.join(os.path.dirname(os.path.realpath(DRILL_WEB)), "LOBBY"))
+        # Its terminal, and none of the server's descriptors (LOBBY opens a
+        # pipe of its own).
+        def open_files(p):
+            return {fd: os.readlink(f"/proc/{p}/fd/{fd}") for fd in os.listdir(f"/proc/{p}/fd")}
+        lobby, server = open_files(pid), open_files(self.server.proc.pid)
+        terminal = {lobby.pop(fd) for fd in "012"}
+        self.assertEqual(len(terminal), 1, terminal)
+        self.assertRegex(terminal.pop(), r"^/dev/pts/\d+$")
+        self.assertFalse(set(lobby.values()) & set(server.values()), (lobby, server))
+        self.assertFalse([f for f in lobby.values() if f.startswith("socket:")], lobby)
 
         # Leaving the drills ends the session: the page is told, nothing is left.
         s.keys("\x1b")
@@ -257,6 +268,147 @@ class Courseware(unittest.TestCase):
                          os.path.join(os.path.realpath(COURSEWARE), "SK2B1"))
 
 
+def ids_of(pid):
+    """The real, effective, saved and file-system user ids of process `pid`."""
+    with open(f"/proc/{pid}/status") as f:
+        return next(line.split()[1:] for line in f if line.startswith("Uid:"))
+
+
+@unittest.skipUnless(os.path.isfile(DRILL_WEB) and os.path.isdir(COURSEWARE),
+                     "drill-web or the built courseware is missing (DRILL_WEB, COURSEWARE)")
+class RunAsUser(unittest.TestCase):
+    def test_a_missing_user_is_refused_at_start(self):
+        run = subprocess.run([DRILL_WEB, "--listen", "127.0.0.1:0", "--user", "no-such-user-here"],
+                             capture_output=True, text=True, timeout=20)
+        self.assertEqual(run.returncode, 1, run.stderr)
+        self.assertIn("--user no-such-user-here: no such user", run.stderr)
+        self.assertNotIn("listening", run.stderr)
+
+    @unittest.skipUnless(os.geteuid() == 0,
+                         f"--user is tried only as root (this runs as uid {os.geteuid()})")
+    def test_the_server_and_its_sessions_run_as_the_user(self):
+        import pwd
+        nobody = str(pwd.getpwnam("nobody").pw_uid)
+        root, program = scratch_install()
+        self.addCleanup(shutil.rmtree, root, True)
+        tmp = tempfile.mkdtemp(prefix="drill-web-test.")
+        os.chmod(tmp, 0o755)  # the user reaches its work folder through it
+        server = WebServer("--user", "nobody", "--courseware", os.path.join(root, "courseware"),
+                           program=program, tmp=tmp)
+        self.addCleanup(server.stop)
+        self.assertEqual(ids_of(server.proc.pid), [nobody] * 4)
+        s = Session(server)
+        self.addCleanup(s.ws.sock.close)
+        s.until(MENU)
+        lobby = wait_until(server.children, what="the session's process")
+        self.assertEqual([ids_of(pid) for pid in lobby], [[nobody] * 4])
+        s.keys("c")  # the drill reads the courseware as the user
+        s.until(ANALOGY_MENU)
+        s.ws.close()
+        server.assert_clean(self)
+
+
+# Stand-ins for LOBBY: shell scripts that answer a hang-up as told. ({mark}
+# is a file they write: what they saw.)
+ENDS_AT_HANG_UP = """#!/bin/sh
+trap 'echo hung up > {mark}; exit 0' HUP
+echo "Main Menu"
+while :; do /bin/sleep 0.05; done
+"""
+IGNORES_HANG_UP = """#!/bin/sh
+trap '' HUP
+/bin/sleep 600 &
+echo $! > {mark}
+echo "Main Menu"
+while :; do /bin/sleep 0.05; done
+"""
+LEAVES_A_CHILD = """#!/bin/sh
+(trap '' HUP; exec /bin/sleep 600) &
+echo $! > {mark}
+trap 'exit 0' HUP
+echo "Main Menu"
+while :; do /bin/sleep 0.05; done
+"""
+TELLS_ITS_MODES = """#!/bin/sh
+/bin/stty -a > {mark}
+echo "Main Menu"
+while :; do /bin/sleep 0.05; done
+"""
+
+
+def running(pid):
+    """Whether process `pid` is there and not a zombie."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+@unittest.skipUnless(os.path.isfile(DRILL_WEB) and os.path.isdir(COURSEWARE),
+                     "drill-web or the built courseware is missing (DRILL_WEB, COURSEWARE)")
+class StandInLobby(unittest.TestCase):
+    def serve(self, script, *args):
+        """A server whose LOBBY is `script`; returns it and the mark file."""
+        mark = os.path.join(tempfile.gettempdir(), f"drill-web-mark.{os.getpid()}")
+        self.addCleanup(lambda: os.path.exists(mark) and os.unlink(mark))
+        root, program = scratch_install(lobby=script.format(mark=mark))
+        self.addCleanup(shutil.rmtree, root, True)
+        server = WebServer("--resume-seconds", "0", *args, program=program)
+        self.addCleanup(server.stop)
+        return server, mark
+
+    def open(self, server):
+        s = Session(server)
+        self.addCleanup(s.ws.sock.close)
+        s.until(MENU)
+        return s, next(iter(wait_until(server.children, what="the session's process")))
+
+    def test_closing_the_page_hangs_up_the_terminal(self):
+        server, mark = self.serve(ENDS_AT_HANG_UP)
+        s, pid = self.open(server)
+        s.ws.close()
+        server.assert_clean(self)
+        # It ended by the hang-up, not by the kill that follows one unheeded.
+        with open(mark) as f:
+            self.assertEqual(f.read(), "hung up\n")
+
+    def test_what_ignores_the_hang_up_is_killed_with_its_group(self):
+        for name, script in [("LOBBY ignores it", IGNORES_HANG_UP),
+                             ("LOBBY ends, its child ignores it", LEAVES_A_CHILD)]:
+            with self.subTest(name):
+                server, mark = self.serve(script)
+                s, pid = self.open(server)
+                with open(mark) as f:
+                    child = int(f.read())
+                self.assertIn(child, server.in_sessions())
+                s.ws.close()
+                server.assert_clean(self)
+                # (Once LOBBY is gone, the server's processes no longer lead
+                # to its child: the child is looked at by its own id.)
+                wait_until(lambda: not running(child), what="the child to be killed")
+                self.assertIn("closed by the browser", server.log())
+
+    def test_the_terminal_starts_without_flow_control(self):
+        server, mark = self.serve(TELLS_ITS_MODES)
+        self.open(server)
+        with open(mark) as f:
+            self.assertIn(" -ixon ", f" {f.read()} ".replace("\n", " "))
+
+    def test_sigterm_tells_the_page_and_kills_what_ignores_the_hang_up(self):
+        server, mark = self.serve(IGNORES_HANG_UP)
+        s, pid = self.open(server)
+        with open(mark) as f:
+            child = int(f.read())
+        root = server.work_root()
+        server.proc.send_signal(signal.SIGTERM)
+        self.assertEqual(s.end(), 1001)
+        self.assertEqual(server.proc.wait(10), 0)
+        wait_until(lambda: not running(child) and not running(pid),
+                   what="the session's processes to be killed")
+        self.assertFalse(os.path.exists(root), "the sessions' folder is left")
+
+
 class Resume(Protocol):
     args = ("--allow-origin", "https://drills.example.org")
 
@@ -356,12 +508,28 @@ class Refusals(Protocol):
         for origin, status in [("", 403), ("http://evil.example", 403),
                                (f"http://127.0.0.1:{port + 1}", 403), ("null", 403),
                                (f"http://localhost:{port}", 101),
-                               ("https://drills.example.org", 101)]:
+                               ("https://drills.example.org", 101),
+                               ("https://drills.example.org:443", 101),
+                               ("https://drills.example.org:8443", 403)]:
             with self.subTest(origin=origin):
                 ws = WsClient(port, origin=origin)
                 self.assertEqual(ws.status, status)
                 ws.drop()
         self.server.assert_clean(self)
+
+    @unittest.skipUnless(os.geteuid() == 0,
+                         f"port 80 is opened only as root (this runs as uid {os.geteuid()})")
+    def test_on_port_80_the_page_is_served_with_or_without_it(self):
+        address = f"127.{os.getpid() % 200 + 20}.{os.getpid() // 200 % 250 + 1}.80"
+        server = WebServer(listen=address + ":80")
+        self.addCleanup(server.stop)
+        for origin, status in [(f"http://{address}", 101), (f"http://{address}:80", 101),
+                               ("http://localhost", 101), (f"http://{address}:8080", 403),
+                               (f"https://{address}", 403)]:
+            with self.subTest(origin=origin):
+                ws = WsClient(80, host=address, origin=origin)
+                self.assertEqual(ws.status, status)
+                ws.drop()
 
     def test_text_and_oversized_messages_end_the_session(self):
         cases = [
@@ -405,8 +573,36 @@ class Page(Protocol):
                 if path == "/" and method == "GET":
                     self.assertIn(b'src="xterm.js"', body)
                     self.assertIn("default-src 'self'", reply.getheader("Content-Security-Policy"))
-                if method == "HEAD":
-                    self.assertEqual(body, b"")
+
+    def exchange(self, data):
+        """Sends raw bytes; returns all the server answers until it closes."""
+        with socket.create_connection(("127.0.0.1", self.server.port), timeout=5) as conn:
+            conn.sendall(data)
+            answer = b""
+            while chunk := conn.recv(65536):
+                answer += chunk
+        return answer
+
+    def test_head_has_the_length_of_the_page_and_no_body(self):
+        page = self.exchange(b"GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+        length = len(page.partition(b"\r\n\r\n")[2])
+        # HEAD, then a second request on the same connection: the second
+        # answer follows the first's header at once.
+        answer = self.exchange(b"HEAD / HTTP/1.1\r\nHost: x\r\n\r\n"
+                               b"GET /favicon.ico HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+        head, _, rest = answer.partition(b"\r\n\r\n")
+        self.assertTrue(head.startswith(b"HTTP/1.1 200"), head)
+        self.assertIn(b"Content-Length: %d" % length, head)
+        self.assertTrue(rest.startswith(b"HTTP/1.1 204"), rest[:80])
+
+    def test_a_malformed_request_is_answered_400(self):
+        for name, data in [("no request line", b"HELLO\r\n\r\n"),
+                           ("bad version", b"GET / HTTP/9.x\r\nHost: x\r\n\r\n"),
+                           ("bad header", b"GET / HTTP/1.1\r\nHost x\r\n\r\n"),
+                           ("header past the limit",
+                            b"GET / HTTP/1.1\r\nHost: x\r\nX: " + b"a" * 9000 + b"\r\n\r\n")]:
+            with self.subTest(name):
+                self.assertTrue(self.exchange(data).startswith(b"HTTP/1.1 400 "))
 
 
 class Proxy(Protocol):
@@ -500,8 +696,7 @@ class Stopping(Protocol):
         self.assertEqual(len(self.server.folders()), 3)
         self.server.proc.send_signal(signal.SIGTERM)  # (bench/web times the exit)
         self.assertEqual(self.server.proc.wait(10), 0)
-        for s in sessions:
-            self.assertIn(s.end(), (1001, None, "reset"))
+        self.assertEqual([s.end() for s in sessions], [1001] * 3)
         self.assertFalse(os.path.exists(root), "the sessions' folder is left")
         self.assertEqual(self.server.children(), {})
         # Nothing listens any more.
@@ -535,8 +730,10 @@ class WorkFolders(unittest.TestCase):
         self.addCleanup(server.stop)
         s = Session(server)
         s.until(MENU)
-        server.proc.send_signal(signal.SIGUSR1)
-        wait_until(lambda: "status: 1 sessions open" in server.log(), what="the status line")
+        for n in (1, 2):  # a line each time
+            server.proc.send_signal(signal.SIGUSR1)
+            wait_until(lambda: server.log().count("status: 1 sessions open") == n,
+                       what="the status line")
         s.keys(b"c")
         s.until(ANALOGY_MENU)
         self.assertIsNone(server.proc.poll())
@@ -553,6 +750,13 @@ class WorkFolders(unittest.TestCase):
         # Beside it: a folder of no known owner (kept), and one whose owner
         # process runs but is no drill-web (its id used again: removed).
         os.mkdir(os.path.join(tmp, "drill-web.unowned"))
+        # Another user's, its owner gone too: not this server's to remove.
+        others = os.path.join(tmp, "drill-web.others")
+        if os.geteuid() == 0:
+            os.mkdir(others)
+            with open(os.path.join(others, "owner"), "w") as owner:
+                owner.write(f"{killed.proc.pid} 1\n")
+            os.chown(others, 65534, 65534)
         reused = os.path.join(tmp, "drill-web.reused")
         os.mkdir(reused)
         with open(os.path.join(reused, "owner"), "w") as owner:
@@ -562,6 +766,7 @@ class WorkFolders(unittest.TestCase):
         wait_until(lambda: not os.path.exists(left) and not os.path.exists(reused),
                    what="the abandoned folders to go")
         self.assertTrue(os.path.isdir(os.path.join(tmp, "drill-web.unowned")))
+        self.assertEqual(os.path.isdir(others), os.geteuid() == 0)
         self.assertTrue(os.path.isdir(server.work_root()))
         self.assertIn(f"left by drill-web {killed.proc.pid}, which is no longer running",
                       server.log())
@@ -594,6 +799,14 @@ class Floods(Protocol):
         # Let go within about a second of the close frame, not at the 30 s of
         # a close handshake.
         self.assertLess(time.monotonic() - started, 5)
+
+    def test_ended_page_connections_give_back_their_places(self):
+        # Twice the caps of page connections, one after another.
+        for _ in range(500):
+            with socket.create_connection(("127.0.0.1", self.server.port), timeout=5) as conn:
+                conn.sendall(b"GET /favicon.ico HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+                self.assertTrue(conn.recv(64).startswith(b"HTTP/1.1 204"))
+        self.session().until(MENU)
 
     def test_one_client_cannot_hold_every_page_connection(self):
         idle = []

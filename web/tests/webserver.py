@@ -11,6 +11,36 @@ import threading
 import time
 
 DRILL_WEB = os.environ.get("DRILL_WEB", "")
+COURSEWARE = os.environ.get("COURSEWARE", "")
+
+
+def scratch_install(lobby=None):
+    """drill-web copied into a new folder laid out as the build tree is (bin/
+    with the programs, courseware/, web/page/), every file readable by any
+    user; with `lobby` (a shell script's text) in place of LOBBY. Returns the
+    folder and its drill-web."""
+    built = os.path.dirname(os.path.dirname(os.path.realpath(DRILL_WEB)))
+    root = tempfile.mkdtemp(prefix="drill-web-install.")
+    os.chmod(root, 0o755)
+    programs = os.path.join(root, "bin")
+    os.mkdir(programs, 0o755)
+    for name in ("drill-web", "drillkit", "LOBBY", "DRILLA", "DRILLB"):
+        target = os.path.join(programs, name)
+        if name == "LOBBY" and lobby is not None:
+            with open(target, "w") as f:
+                f.write(lobby)
+        else:
+            shutil.copyfile(os.path.join(built, "bin", name), target)
+        os.chmod(target, 0o755)
+    for source, dest in ((COURSEWARE, "courseware"), (os.path.join(built, "web", "page"), "web/page")):
+        shutil.copytree(source, os.path.join(root, dest), copy_function=shutil.copyfile)
+    for folder, dirs, files in os.walk(root):
+        for d in dirs:
+            os.chmod(os.path.join(folder, d), 0o755)
+        for f in files:
+            if folder != programs:
+                os.chmod(os.path.join(folder, f), 0o644)
+    return root, os.path.join(programs, "drill-web")
 
 
 def wait_until(check, timeout=10.0, what="condition"):
@@ -25,12 +55,13 @@ def wait_until(check, timeout=10.0, what="condition"):
 
 
 class WebServer:
-    def __init__(self, *args, wrapper=(), tmp=None):
+    def __init__(self, *args, wrapper=(), tmp=None, program=None, listen="127.0.0.1:0"):
         """`wrapper`: a command that runs drill-web (prlimit and its options);
-        `tmp`: the TMPDIR to run it with (default: a new one)."""
+        `tmp`: the TMPDIR to run it with (default: a new one); `program`: a
+        drill-web other than the built one."""
         self.tmp = tmp or tempfile.mkdtemp(prefix="drill-web-test.")
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TMPDIR": self.tmp}
-        self.proc = subprocess.Popen([*wrapper, DRILL_WEB, "--listen", "127.0.0.1:0", *args],
+        self.proc = subprocess.Popen([*wrapper, program or DRILL_WEB, "--listen", listen, *args],
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.PIPE, env=env)
         self.lines = []
@@ -45,9 +76,9 @@ class WebServer:
         for raw in self.proc.stderr:
             line = raw.decode(errors="replace")
             self.lines.append(line)
-            found = re.search(r"listening on [\d.]+:(\d+)", line)
+            found = re.search(r"listening on ([\d.]+):(\d+)", line)
             if found:
-                self.port = int(found.group(1))
+                self.host, self.port = found.group(1), int(found.group(2))
                 self.ready.set()
         self.ready.set()
 
