@@ -176,6 +176,24 @@ TEST(BuildQuestions, ContinuationLinesJoinWithOneBlank) {
   EXPECT_NE(out->find("\"first part second part\"\r\n"), std::string::npos);
 }
 
+TEST(BuildSources, OnlyLinesEndingInCrAloneAreOldMacText) {
+  Diagnostics crOnly;
+  EXPECT_FALSE(buildContent("page\rhello\r", "MESS2B7.txt", *identifyContentFile("MESS2B7"),
+                            crOnly));
+  ASSERT_EQ(crOnly.errorCount(), 1);
+  EXPECT_EQ(crOnly.all()[0].line, 1);
+  EXPECT_EQ(crOnly.all()[0].column, 5);  // the first CR, where an editor should look
+
+  // A stray CR in a file of LF lines, or one CR ending a one-line file, is
+  // no sign of CR-only line ends: the file is read by its LFs as usual.
+  Diagnostics diags;
+  EXPECT_TRUE(buildContent("# a stray\r CR\n" + questionSource(), "SK2B13.txt", group13(), diags));
+  EXPECT_TRUE(buildContent("page\r", "MESS2B7.txt", *identifyContentFile("MESS2B7"), diags));
+  std::ostringstream shown;
+  diags.print(shown);
+  EXPECT_EQ(diags.errorCount(), 0) << shown.str();
+}
+
 TEST(BuildQuestions, WarnsWhenTheStatusLineWouldCoverTheHintsLastRow) {
   std::string hint = "hint:";
   for (int i = 0; i < 44; ++i) hint += " word";
