@@ -120,6 +120,10 @@ TEST(BuildQuestions, RefusesWhatTheProgramsCannotShowOrDisagreesWithTheirTables)
        "use a straight single quote"},
       {"control character", with(sourceLine(1, 6), "hint: a \x1b[31m red"), 8,
        "the control character U+001B is not in the PC character set"},
+      {"delete character", with(sourceLine(1, 6), "hint: a \x7f b"), 8,
+       "the control character U+007F is not in the PC character set"},
+      {"C1 control character", with(sourceLine(1, 6), "hint: a \u0085 b"), 8,
+       "the control character U+0085 is not in the PC character set"},
       {"marked choice not the key's", with(sourceLine(1, 1), "A*: choice A"), 3,
        "question 1 marks A as correct, but the answer key of DRILLB group 13 (Word from "
        "Context) gives E"},
