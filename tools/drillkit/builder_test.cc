@@ -182,8 +182,8 @@ TEST(BuildQuestions, ContinuationLinesJoinWithOneBlank) {
 
 TEST(BuildSources, OnlyLinesEndingInCrAloneAreOldMacText) {
   Diagnostics crOnly;
-  EXPECT_FALSE(buildContent("page\rhello\r", "MESS2B7.txt", *identifyContentFile("MESS2B7"),
-                            crOnly));
+  EXPECT_FALSE(
+      buildContent("page\rhello\r", "MESS2B7.txt", *identifyContentFile("MESS2B7"), crOnly));
   ASSERT_EQ(crOnly.errorCount(), 1);
   EXPECT_EQ(crOnly.all()[0].line, 1);
   EXPECT_EQ(crOnly.all()[0].column, 5);  // the first CR, where an editor should look

@@ -204,6 +204,9 @@ TEST(Diagnostics, ShowControlsAndStrayBytesAsCodes) {
        "2J",
        "csi <0x9B>2J"},  // a byte of no UTF-8 text
       {"cut \xe2\x82", "cut <0xE2><0x82>"},
+      {"nbsp\xc2\xa0, \xc2\xa3", "nbsp\xc2\xa0, \xc2\xa3"},  // past the C1 controls
+      {"overlong \xc0\xaf", "overlong <0xC0><0xAF>"},
+      {"two leads \xc3\xc3", "two leads <0xC3><0xC3>"},
   };
   for (const auto& [text, shown] : cases) EXPECT_EQ(printable(text), shown) << shown;
   EXPECT_EQ(formatDiagnostic({"bad\x1b.txt", 2, 3, Severity::error, "a \x07 b"}),
