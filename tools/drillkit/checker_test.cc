@@ -138,6 +138,10 @@ TEST_F(CheckFile, FindsEachFaultOfAMessageFile) {
       {"line over 80",
        "1\r\n\"" + std::string(39, 'x') + std::string(42, ' ') + "\"\r\n" + lines(8),
        Severity::error, 2, 2, "line 1 of page 1 is 81 characters; only the first 80 are shown"},
+      {"empty file", "", Severity::error, 1, 1,
+       "the file is empty: DRILLB reads a page count and stops with an error"},
+      {"only blanks, past what a field may hold", std::string(1100 * 1024, ' '), Severity::error, 1,
+       1, "DRILLB stops with an error here: a field runs on for more than 1 MiB"},
   };
   for (const Fault& f : faults) expectOnly(f, *identifyContentFile("MESS2B7"));
 }
