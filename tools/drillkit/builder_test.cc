@@ -398,6 +398,18 @@ TEST_F(RoundTrip, SaysWhatItBuiltAndCheckedInOneLine) {
   EXPECT_EQ(out.str(),
             "drillkit: checked 1 content file (5 questions) in " + path("out") + ", 0 warnings\n");
   EXPECT_EQ(err.str(), "");
+
+  // A message file counts as a file and brings no questions.
+  std::string message = write("src/MESS2B7.txt", "page\nA page of one line.\n");
+  out.str("");
+  EXPECT_EQ(runDrillkit({"build", "-o", path("out"), message}, out, err), 0);
+  EXPECT_EQ(out.str(),
+            "drillkit: built 1 content file (0 questions) into " + path("out") + ", 0 warnings\n");
+  out.str("");
+  EXPECT_EQ(runDrillkit({"check", "--partial", path("out")}, out, err), 0);
+  EXPECT_EQ(out.str(),
+            "drillkit: checked 2 content files (5 questions) in " + path("out") + ", 0 warnings\n");
+  EXPECT_EQ(err.str(), "");
 }
 
 TEST_F(RoundTrip, TwoSourcesForOneContentFileAreAnErrorNamingBoth) {
