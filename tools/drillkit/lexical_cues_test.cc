@@ -227,6 +227,12 @@ TEST(LexicalCues, TwoBlankShape) {
             std::string::npos)
       << outsiderInD;
 
+  // One two-blank set alone shows no shape of the group.
+  std::string alone =
+      lexical("VRB2A15", withQuestion(questionSource(9, kTwoBlankKey), 1,
+                                      "A stem with _____ and _____.", grid, kTwoBlankKey[0]));
+  EXPECT_EQ(alone.find("two-blank"), std::string::npos) << alone;
+
   std::string silenced = lexical(
       "VRB2A15",
       twoBlankGroup({grid}, "# cue-ok two-blank-shape: the grid is this group's exercise\n"));
