@@ -52,6 +52,7 @@ TEST(Lexicon, Relations) {
       {"prohibited", "proscribes", std::nullopt, "synonyms (they share a verb synset)"},
       {"lay off", "fire", std::nullopt, "synonyms (they share a verb synset)"},
       {"hot", "hot", std::nullopt, std::nullopt},
+      {"fast", "fast", std::nullopt, std::nullopt},  // a word opposed to itself in another sense
       {"hot", "energetic", std::nullopt, std::nullopt},
       {"zebra", "hot", std::nullopt, std::nullopt},
   };
