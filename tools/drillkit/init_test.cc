@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "tools/drillkit/cli.h"
 #include "tools/drillkit/test_support.h"
 
 namespace drillkit {
@@ -58,6 +59,16 @@ TEST_F(Init, TakesANewOrEmptyFolderOnly) {
   EXPECT_EQ(initCourseware(path("nowhere"), path("new"), out_, err_), 1);
   EXPECT_EQ(err_.str().rfind("drillkit: no courseware sources in " + path("nowhere"), 0), 0u)
       << err_.str();
+}
+
+TEST_F(Init, TheCommandTakesOneFolderAndNoOption) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"init"}, {"init", path("a"), path("b")}, {"init", "--force"}}) {
+    err_.str("");
+    EXPECT_EQ(runDrillkit(args, out_, err_), 2) << args.size();
+    EXPECT_NE(err_.str().find("init takes one folder"), std::string::npos) << err_.str();
+  }
+  EXPECT_FALSE(std::filesystem::exists(path("a")));
 }
 
 }  // namespace
