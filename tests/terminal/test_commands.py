@@ -74,13 +74,22 @@ class WrongPlace(TerminalTest):
         self.assertFalse(os.path.exists(os.path.join(self.work, "SWITCH")))
 
     def test_lobby_refuses_a_folder_with_no_complete_section(self):
-        self.start(PROGRAMS["LOBBY"])
-        self.assertEqual(self.exit_status(), 1)
-        self.assert_tty_restored()
-        self.assertEqual(
-            self.stderr(),
-            f"LOBBY: {os.path.realpath(self.work)}: holds the content files of no section of the "
-            f"drills. Start the drills with drill, or with LOBBY in a folder of content files.\n")
+        def here():
+            return (f"LOBBY: {os.path.realpath(self.work)}: holds the content files of no section "
+                    f"of the drills. Start the drills with drill, or with LOBBY in a folder of "
+                    f"content files.\n")
+        visitor = ("LOBBY: the courseware: has the content files of no section of the drills. "
+                   "Please tell whoever runs this server.\n")
+
+        # A web session is marked by a non-empty DRILL_WEB_SESSION; an empty one is no mark.
+        for prelude, said in (("", here), ("export DRILL_WEB_SESSION=", here),
+                              ("export DRILL_WEB_SESSION=1", lambda: visitor)):
+            with self.subTest(prelude):
+                self.fresh_session()
+                self.start(PROGRAMS["LOBBY"], prelude=prelude)
+                self.assertEqual(self.exit_status(), 1)
+                self.assert_tty_restored()
+                self.assertEqual(self.stderr(), said())
 
     def test_drill_started_by_hand_says_how_to_start(self):
         for name, args in (("DRILLA", ()), ("DRILLB", ("--verbose",))):
