@@ -42,6 +42,7 @@ class HelpAndVersion(unittest.TestCase):
                 help_run = run([path, "--help"])
                 self.assertEqual((help_run.returncode, help_run.stderr), (0, ""))
                 self.assertRegex(help_run.stdout, rf"^usage: {name}")
+                self.assertEqual(run([path, "-h"]).stdout, help_run.stdout)
                 version_run = run([path, "--version"])
                 self.assertEqual((version_run.returncode, version_run.stderr), (0, ""))
                 found = re.fullmatch(rf"{name} \(verbal drills\) ([0-9]+\.[0-9]+\.[0-9]+)\n",
