@@ -69,7 +69,13 @@ class Keys(TerminalTest):
         # With output flow control on, Ctrl-S would stop every update without
         # a sign until Ctrl-Q; the drills take it as a key like any other.
         self.add_content_files()
-        self.start_analogy_menu()
+        before = self.start_analogy_menu()
+        self.keys("C-s")
+        # and so it stays after a suspend and resume
+        self.keys("C-z")
+        self.wait_until(lambda: self.written("tty.suspended"), "the program to stop")
+        self.write("go", b"")
+        self.wait_screen(before)
         self.keys("C-s")
         self.type("a")  # group A: its directions page must show
         self.wait_text(24, 16, "Hit any key to continue ... ...")
