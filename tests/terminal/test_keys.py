@@ -8,7 +8,7 @@ import os
 import time
 import unittest
 
-from harness import ANALOGY_BAR, PROGRAMS, TIMEOUT, TerminalTest, io_count
+from harness import ANALOGY_BAR, PROGRAMS, TIMEOUT, TerminalTest, asleep, io_count
 
 
 class Keys(TerminalTest):
@@ -62,6 +62,9 @@ class Keys(TerminalTest):
         self.start_analogy_menu()
         self.tmux("send-keys", "-t", "drill", "-H", "1b", "1b", "4f", "50")
         self.wait_text(24, 16, "Quit to main menu [Y/N]? ")
+        # Both keys taken, the drill waits asleep for the next one; it does
+        # not spin on the function key it held.
+        self.wait_until(lambda: asleep(self.pid()), "the drill to wait for a key asleep")
         self.keys("n")
         self.wait_text(1, 20, ANALOGY_BAR)
 
