@@ -203,6 +203,12 @@ class Launcher(TerminalTest):
         run([os.path.join(self.work, "prefix", "bin", "drill")], env={"HOME": self.home})
         self.assertEqual(self.links(folder),
                          {name: os.path.join(self.installed, name) for name in content_names()})
+        # Naming the installed courseware itself is a plain start: nothing filled in, no count.
+        result = run([os.path.join(self.work, "prefix", "bin", "drill"), "--courseware",
+                      self.installed], env={"HOME": self.home})
+        self.assertEqual(result.stdout, "")
+        self.assertEqual(self.links(folder),
+                         {name: os.path.join(self.installed, name) for name in content_names()})
 
     def test_partial_courseware_is_filled_in_from_the_installed_one(self):
         self.install()
@@ -238,6 +244,9 @@ class Launcher(TerminalTest):
         self.copy_courseware(elsewhere)
         os.symlink(os.path.join(elsewhere, "VRB2A1"), os.path.join(folder, "VRB2A1"))  # another's
         os.symlink(os.path.join(self.work, "gone", "SK2B1"), os.path.join(folder, "SK2B1"))  # dangling
+        with open(os.path.join(elsewhere, "VRB2A99"), "w") as extra:  # no file of the installed
+            extra.write("another courseware's own\n")
+        os.symlink(os.path.join(elsewhere, "VRB2A99"), os.path.join(folder, "VRB2A99"))
         with open(os.path.join(folder, "VRB2A2"), "w") as own:  # the user's own file
             own.write("mine\n")
         # A folder at the old place stays where it is once the new one exists.
@@ -251,6 +260,7 @@ class Launcher(TerminalTest):
         self.assertEqual(links["VRB2A1"], os.path.join(self.installed, "VRB2A1"))
         self.assertEqual(links["SK2B1"], os.path.join(self.installed, "SK2B1"))
         self.assertNotIn("VRB2A2", links)
+        self.assertNotIn("VRB2A99", links)  # the launcher's link to another courseware goes
         with open(os.path.join(folder, "VRB2A2")) as own:
             self.assertEqual(own.read(), "mine\n")
         self.assertTrue(os.path.exists(os.path.join(old, "notes")))
