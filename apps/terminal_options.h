@@ -4,8 +4,8 @@
 // refused while the window is too small clicks, as the key routines do.
 #pragma once
 
+#include "console/console.h"
 #include "console/terminal/terminal_backend.h"
-#include "input/quit.h"
 #include "screen/colours.h"
 
 namespace drill {
@@ -13,8 +13,8 @@ namespace drill {
 inline constexpr console::terminal::TerminalOptions kTerminalOptions{
     .waitingFg = kLightCyan,
     .waitingBg = kBlack,
-    .refusedHz = kClickHz,
-    .refusedTicks = kClickTicks,
+    .refusedHz = console::Console::kClickHz,
+    .refusedTicks = console::Console::kClickTicks,
 };
 
 }  // namespace drill

@@ -15,8 +15,7 @@ build=${DRILL_BUILD_DIR:-$root/build}
 
 bash "$root/scripts/setup.sh" bench
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-mapfile -t programs < <(sed -n 's/^DRILL_EDITION(\([a-z0-9_]*\)).*/\U\1/p' "$root/content/editions.def")
-ninja -C "$build" "${programs[@]}" LOBBY drill_bench drill-web courseware >/dev/null
+ninja -C "$build" drill_programs drill_bench drill-web courseware >/dev/null
 
 json=$(mktemp)
 log=$(mktemp)
@@ -27,6 +26,6 @@ if ! "$build/bin/drill_bench" --benchmark_repetitions=5 --benchmark_report_aggre
   exit 1
 fi
 python3 "$root/bench/probe/benchmark_lines.py" "$json"
-python3 "$root/bench/probe/probe.py" --bin "$build/bin" "$@"
+python3 "$root/bench/probe/probe.py" --bin "$build/bin" --editions "$build/editions.tsv" "$@"
 # drill-web beside the same drill on a terminal (bench/web/web_probe.py).
 python3 "$root/bench/web/web_probe.py" --bin "$build/bin" --courseware "$build/courseware"

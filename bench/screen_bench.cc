@@ -9,7 +9,7 @@
 
 #include "console/console.h"
 #include "console/terminal/screen_diff.h"
-#include "content/edition.h"
+#include "content/edition_list.h"
 #include "content/question_file.h"
 #include "content/tables.h"
 #include "driver/startup.h"
@@ -17,7 +17,7 @@
 #include "screen/frame.h"
 #include "screen/text_render.h"
 #include "state/state.h"
-#include "tests/support/memory_backend.h"
+#include "console/memory/memory_backend.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "console/console.h"
 #include "console/posix_file.h"
 #include "console/terminal/terminal_backend.h"
-#include "tests/support/memory_backend.h"
+#include "console/memory/memory_backend.h"
 #include "tests/support/scratch_folder.h"
 
 namespace console {

@@ -67,6 +67,11 @@ class Console {
   // --- sound ---
   void tone(double hz, double ticks) { backend_.tone(hz, ticks); }
   void beep() { backend_.beep(); }
+  // The click with which a program refuses a key: a tone of kClickHz for
+  // kClickTicks clock ticks.
+  static constexpr double kClickHz = 100;
+  static constexpr double kClickTicks = 0.2;
+  void click() { tone(kClickHz, kClickTicks); }
 
   // --- clock ---
   // Seconds since midnight.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/memory_backend.h"
+#include "console/memory/memory_backend.h"
 
 namespace console {
 namespace {

@@ -11,6 +11,9 @@
 // they are harmless meanwhile.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,6 +25,12 @@ bool replaceFile(const std::string& path, std::string_view contents, std::string
 
 // The temporary file name replaceFile uses for `path` in process `pid`.
 std::string temporaryFileFor(const std::string& path, long pid);
+
+// Writes all of `contents` to `fd` with `write` (::write outside the tests),
+// again after an interruption. False with errno set on failure; a write that
+// takes no byte at all sets EIO, so a caller never reports a stale errno.
+using WriteCall = ssize_t (*)(int fd, const void* data, std::size_t size);
+bool writeAll(int fd, std::string_view contents, WriteCall write);
 
 // Removes from `folder` the temporary files of replaceFile left by processes
 // that are no longer running (only regular files of this user).

@@ -95,5 +95,42 @@ TEST_F(ReplaceFileTest, AStrayWithTheWritersOwnProcessIdDoesNotBlockTheWrite) {
   EXPECT_EQ(entries(), 1);
 }
 
+// A write script: an interruption, a short write, then `lastWrite` with a
+// stale errno set, which must not be what is reported.
+int writeStep = 0;
+ssize_t lastWrite = 0;
+ssize_t scriptedWrite(int, const void*, std::size_t size) {
+  switch (writeStep++) {
+    case 0:
+      errno = EINTR;
+      return -1;
+    case 1:
+      return static_cast<ssize_t>(size / 2);
+    default:
+      errno = ENOENT;
+      return lastWrite;
+  }
+}
+
+// A write that takes nothing fails with its own reason, never an earlier
+// errno; a failing write keeps its errno; a short write is continued.
+TEST(WriteAll, ReportsTheReasonOfEveryWayAWriteEnds) {
+  struct Case {
+    ssize_t last;
+    int failedErrno;  // 0: the write succeeds
+  };
+  for (const Case& c : {Case{0, EIO}, Case{-1, ENOENT}, Case{2, 0}}) {
+    SCOPED_TRACE(c.last);
+    writeStep = 0;
+    lastWrite = c.last;
+    errno = 0;
+    bool ok = writeAll(3, "abcd", scriptedWrite);
+    EXPECT_EQ(ok, c.failedErrno == 0);
+    if (!ok) {
+      EXPECT_EQ(errno, c.failedErrno);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace console

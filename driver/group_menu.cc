@@ -3,6 +3,7 @@
 #include "input/await_key.h"
 #include "input/quit.h"
 #include "screen/frame.h"
+#include "screen/layout.h"
 #include "state/state.h"
 
 namespace drill {
@@ -25,11 +26,11 @@ void showGroupMenu() {
   const MenuInfo& menu = edition().menus[second ? 1 : 0];
 
   for (int item = 1; item <= menu.items; ++item) {
-    con().locate(2 * item + 2, 25);
+    con().locate(layout::kMenuFirstRow + 2 * (item - 1), layout::kMenuColumn);
     con().print("[" + std::string(1, char(64 + item)) + "]   " + itemLabel(menu, item), true);
   }
   for (;;) {
-    con().locate(2 * menu.items + 4, 25);
+    con().locate(layout::kMenuFirstRow + 2 * menu.items, layout::kMenuColumn);
     con().print("[Esc] Return to Main Menu", true);
     waitForKey();
     if (state.escapeFlag == 1) {
@@ -39,7 +40,7 @@ void showGroupMenu() {
     int code = static_cast<unsigned char>(state.waitKey[0]);
     if (code >= 'a' && code < 'a' + menu.items) code -= 32;
     if (code < 'A' || code >= 'A' + menu.items) {
-      click();
+      con().click();
       continue;
     }
     state.groupNumber = code - 64 + menu.groupBase;

@@ -10,6 +10,7 @@
 #include "input/timer_bar.h"
 #include "judging/judge.h"
 #include "screen/frame.h"
+#include "screen/layout.h"
 #include "screen/text_render.h"
 #include "state/state.h"
 
@@ -81,7 +82,7 @@ void navigate() {
 
 void showEndOfGroup() {
   drawPlainHeader();
-  con().locate(12, 25);
+  con().locate(layout::kMiddleRow, layout::kEndOfGroupColumn);
   con().print("End of Group " + groupLetter(), true);
   drawStatusLine();
   waitToContinue();

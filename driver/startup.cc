@@ -16,10 +16,8 @@ void startUp() {
              "files.");
   state.sectionLetter = edition().switchIsLine ? con().readLine() : con().readField();
   con().close();
-  state.blank10 = std::string(10, ' ');
   state.blank40 = std::string(40, ' ');
   state.blank80 = std::string(80, ' ');
-  state.moduleTag = edition().moduleTag;
   bool first = state.sectionLetter == edition().firstSection;
   int section = first ? 0 : 1;
   state.sectionTitle = edition().sectionTitle(section);
@@ -33,6 +31,11 @@ void runDrill() {
     showGroupMenu();
     runGroup();
   }
+}
+
+void runDrill(const Edition& edition, console::Console& console) {
+  install(edition, console);
+  runDrill();
 }
 
 }  // namespace drill

@@ -49,7 +49,6 @@ TEST_F(StartupTest, SectionSelection) {
     EXPECT_EQ(state.sectionTitle, c.title);
     EXPECT_EQ(state.groupOffset, c.offset);
     EXPECT_EQ(text(4, 25, static_cast<int>(c.firstItem.size())), c.firstItem);
-    EXPECT_EQ(state.moduleTag, c.edition == a ? "2A" : "2B");
     EXPECT_EQ(state.blank80, std::string(80, ' '));
     EXPECT_EQ(backend().opened.at(0), "SWITCH");
   }

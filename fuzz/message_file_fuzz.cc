@@ -10,13 +10,13 @@
 #include <string>
 
 #include "console/console.h"
-#include "content/edition.h"
+#include "console/memory/memory_backend.h"
+#include "content/edition_list.h"
 #include "content/message_file.h"
 #include "content/tables.h"
 #include "driver/group_run.h"
 #include "driver/startup.h"
 #include "state/state.h"
-#include "tests/support/memory_backend.h"
 
 namespace {
 
@@ -29,8 +29,10 @@ namespace {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const drill::Edition& edition = (data[0] & 1) ? drill::drillbEdition() : drill::drillaEdition();
-  const bool first = (data[0] & 2) == 0;
+  // The first byte picks the edition from the list and one of its sections.
+  const std::size_t editions = drill::editions().size();
+  const drill::Edition& edition = *drill::editions()[data[0] % editions];
+  const bool first = (data[0] / editions) % 2 == 0;
   const std::string letter =
       first ? std::string(edition.firstSection) : std::string(edition.secondMenu);
   const int message = edition.messageFor(letter);

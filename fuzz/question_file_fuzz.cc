@@ -8,11 +8,11 @@
 #include <string>
 
 #include "console/console.h"
-#include "content/edition.h"
+#include "console/memory/memory_backend.h"
+#include "content/edition_list.h"
 #include "content/question_file.h"
 #include "content/tables.h"
 #include "state/state.h"
-#include "tests/support/memory_backend.h"
 
 namespace {
 
@@ -25,8 +25,10 @@ namespace {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const drill::Edition& edition = (data[0] & 1) ? drill::drillbEdition() : drill::drillaEdition();
-  const drill::GroupInfo& group = edition.groups[(data[0] >> 1) % edition.groups.size()];
+  // The first byte picks the edition from the list and one of its groups.
+  const std::size_t editions = drill::editions().size();
+  const drill::Edition& edition = *drill::editions()[data[0] % editions];
+  const drill::GroupInfo& group = edition.groups[(data[0] / editions) % edition.groups.size()];
   const std::string name = edition.questionFileName(group.number);
 
   console::MemoryBackend backend;

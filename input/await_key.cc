@@ -6,6 +6,7 @@
 #include "input/timer_bar.h"
 #include "screen/colours.h"
 #include "screen/frame.h"
+#include "screen/layout.h"
 #include "state/state.h"
 
 namespace drill {
@@ -25,7 +26,7 @@ bool isArrow(const std::string& key) {
 }
 
 void echoDigit() {
-  con().locate(24, 77);
+  con().locate(layout::kNumberFieldRow, layout::kNumberFieldColumn);
   printInBarPair(" " + state.keyString + std::string(edition().digitEchoBlanks, ' '));
 }
 
@@ -63,7 +64,7 @@ void awaitKey() {
         (key == "A" || key == "B" || key == "C" || key == "D" || key == "E" || key == "P")) {
       return;
     }
-    click();
+    con().click();
   }
 }
 
@@ -79,7 +80,7 @@ void waitForKey() {
 
 void showContinuePrompt() {
   drawRule();
-  con().locate(24, 16);
+  con().locate(layout::kPromptRow, layout::kPromptColumn);
   con().print("Hit any key to continue ... ...", false);
   setNormalPair();
 }

@@ -3,6 +3,7 @@
 #include "console/keys.h"
 #include "input/await_key.h"
 #include "screen/colours.h"
+#include "screen/layout.h"
 #include "state/state.h"
 
 namespace drill {
@@ -36,7 +37,7 @@ void applyQuestionNumber() {
 
 void showNextQuestion() {
   setBarPair();
-  con().locate(24, 77);
+  con().locate(layout::kNumberFieldRow, layout::kNumberFieldColumn);
   con().printNumber(state.questionNumber + 1);
   setNormalPair();
 }

@@ -3,6 +3,7 @@
 #include "input/await_key.h"
 #include "input/number_entry.h"
 #include "screen/colours.h"
+#include "screen/layout.h"
 #include "state/state.h"
 
 namespace drill {
@@ -41,10 +42,10 @@ bool goToLastPassed() {
 
 void showNoMorePassed() {
   waitToContinue([] {
-    con().locate(24, 1);
+    con().locate(layout::kPromptRow, 1);
     setNormalPair();
-    con().print(std::string(80, ' '), false);
-    con().locate(24, 16);
+    con().print(std::string(layout::kScreenColumns, ' '), false);
+    con().locate(layout::kPromptRow, layout::kPromptColumn);
     printHighlighted("No more passed questions.  Hit any key to continue ... ...");
   });
 }

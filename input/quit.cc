@@ -4,26 +4,23 @@
 #include "input/await_key.h"
 #include "screen/colours.h"
 #include "screen/frame.h"
+#include "screen/layout.h"
 #include "state/state.h"
 
 namespace drill {
 
-void click() {
-  con().tone(kClickHz, kClickTicks);
-}
-
 void confirmQuitToMenu() {
   drawRule();
-  con().locate(24, 1);
+  con().locate(layout::kPromptRow, 1);
   con().print(state.blank80, false);
-  con().locate(24, 16);
+  con().locate(layout::kPromptRow, layout::kPromptColumn);
   con().print("Quit to main menu [Y/N]? ", false);
   printLetterField("N");
   con().showCursor();
   for (;;) {
     console::keys::Answer answer = console::keys::yesNo(readAnyKey());
     if (answer == console::keys::Answer::yes) {
-      con().locate(24, 41);
+      con().locate(layout::kPromptRow, layout::kQuitAnswerColumn);
       printLetterField("Y");
       showWaitMessage();
       con().startProgram("LOBBY");
@@ -32,7 +29,7 @@ void confirmQuitToMenu() {
       con().hideCursor();
       return;
     }
-    click();
+    con().click();
   }
 }
 

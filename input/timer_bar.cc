@@ -5,11 +5,13 @@
 
 #include "screen/colours.h"
 #include "screen/frame.h"
+#include "screen/layout.h"
 #include "state/state.h"
 
 namespace drill {
 namespace {
 
+namespace L = layout;
 constexpr double kDay = 24 * 60 * 60;
 
 // Seconds since the bar was drawn at the clock reading `clock`, counting on
@@ -22,12 +24,12 @@ double elapsedAt(double clock) {
 }  // namespace
 
 int markerColumn(double elapsed, double allowance) {
-  return 40 - static_cast<int>(std::floor(elapsed / allowance * 24 + 0.5));
+  return L::kBarEndColumn - static_cast<int>(std::floor(elapsed / allowance * L::kBarSteps + 0.5));
 }
 
 void drawTimerBar() {
-  for (int col = 16; col <= 39; ++col) {
-    con().locate(2, col);
+  for (int col = L::kBarFirstColumn; col <= L::kBarLastColumn; ++col) {
+    con().locate(L::kTimerRow, col);
     con().print(std::string(1, kBarChar), false);
   }
   state.barStartTime = con().clock();
@@ -42,14 +44,15 @@ void updateTimerDisplay() {
   if (state.retryDeclined == 0 && state.timerStopped == 0 && allowance > 0 &&
       elapsed <= allowance) {
     int column = markerColumn(elapsed, allowance);
-    con().locate(2, column);
+    con().locate(L::kTimerRow, column);
     printHighlighted(std::string(1, kMarkerChar));
-    // The marker moves on when elapsed / allowance x 24 reaches the next half.
+    // The marker moves on when elapsed / allowance x kBarSteps reaches the next
+    // half.
     // That moment, worked out in reals, can land a rounding step before the
     // column really changes; step on to the first clock reading at which it
     // does, so the poll there is neither early nor late.
-    double steps = std::floor(elapsed / allowance * 24 + 0.5);
-    double nextMove = (steps + 0.5) * allowance / 24;
+    double steps = std::floor(elapsed / allowance * L::kBarSteps + 0.5);
+    double nextMove = (steps + 0.5) * allowance / L::kBarSteps;
     if (nextMove <= allowance) {
       double at = now + (nextMove - elapsed);
       while (markerColumn(elapsedAt(at), allowance) == column) at = std::nextafter(at, 2 * kDay);
@@ -57,7 +60,7 @@ void updateTimerDisplay() {
     }
   }
 
-  con().locate(2, 68);
+  con().locate(L::kTimerRow, L::kClockColumn);
   printHighlighted(console::timeOfDayText(now));  // the reading the marker used
   state.timerWakeAt = wakeAt;
 }

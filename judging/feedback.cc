@@ -6,10 +6,13 @@
 #include "input/timer_bar.h"
 #include "screen/colours.h"
 #include "screen/frame.h"
+#include "screen/layout.h"
 #include "screen/text_render.h"
 #include "state/state.h"
 
 namespace drill {
+
+namespace L = layout;
 
 Outcome showAnswerFeedback() {
   int q = state.questionNumber;
@@ -17,7 +20,7 @@ Outcome showAnswerFeedback() {
   waitToContinue();
   drawQuestionHeader();
   drawQuestionLabel();
-  drawQuestionField(1, 2);
+  drawQuestionField(1, L::kStemBaseRow, Align::bottom);
   bool right = state.givenAnswer[q] == state.correctAnswer[q];
   if (!right) explainWrongAnswer();
   if (right || state.attemptCount == 5) {
@@ -28,24 +31,24 @@ Outcome showAnswerFeedback() {
 }
 
 void explainWrongAnswer() {
-  con().locate(9, 16);
+  con().locate(L::kWrongExplanationRow, L::kTextColumn);
   con().print("EXPLANATION OF INCORRECT ANSWER ", false);
   printLetterField(state.givenAnswer[state.questionNumber]);
   con().print(":", false);
   state.highlightAll = 1;
-  drawExplanation(9);
+  drawExplanation(L::kWrongExplanationRow);
   state.highlightAll = 0;
 }
 
 Outcome offerRetry() {
-  con().locate(16, 16);
+  con().locate(L::kHintRow, L::kTextColumn);
   con().print("HINT:", true);
   state.highlightAll = 1;
-  drawQuestionField(7, 16);
+  drawQuestionField(7, L::kHintRow, Align::top);
   state.highlightAll = 0;
   for (;;) {
     drawRule();
-    con().locate(24, 16);
+    con().locate(L::kPromptRow, L::kPromptColumn);
     con().print("Try this question again [Y/N]? ", false);
     printLetterField("N");
     con().showCursor();
@@ -62,20 +65,20 @@ Outcome offerRetry() {
         state.retryDeclined = 1;
         return Outcome::questionDone;
       }
-      click();
+      con().click();
     }
   }
 }
 
 void showCorrectAnswer() {
   const std::string& correct = state.correctAnswer[state.questionNumber];
-  con().locate(16, 16);
+  con().locate(L::kHintRow, L::kTextColumn);
   con().print("CORRECT ANSWER ", false);
   printLetterField(correct);
   con().print(":" + state.blank40, true);
   state.explainedChoice = choiceNumber(correct[0]);
   state.highlightAll = 1;
-  drawExplanation(16);
+  drawExplanation(L::kHintRow);
   state.highlightAll = 0;
 }
 

@@ -5,10 +5,13 @@
 #include "judging/feedback.h"
 #include "screen/colours.h"
 #include "screen/frame.h"
+#include "screen/layout.h"
 #include "state/state.h"
 
 namespace drill {
 namespace {
+
+namespace L = layout;
 
 // A count as text without the blank of the number form.
 std::string countText(int value) {
@@ -25,7 +28,7 @@ Outcome judgeAnswer() {
   int q = state.questionNumber;
   const std::string& answer = state.keyString;
   bool wrong = answer != state.correctAnswer[q];
-  con().locate(22, 16);
+  con().locate(L::kStatusRow, L::kTextColumn);
   if (wrong) {
     printHighlighted("(" + answer + ") Wrong.");
     con().tone(50, 6);
@@ -44,19 +47,19 @@ Outcome judgeAnswer() {
 }
 
 void drawStatusLine() {
-  con().locate(22, 16);
+  con().locate(L::kStatusRow, L::kStatusTakenColumn);
   if (state.takenCount == 0) {
     con().print("No answer given.", false);
     clearBottomRows();
     return;
   }
   con().print(countText(state.takenCount) + " Taken:", false);
-  con().locate(22, 26);
+  con().locate(L::kStatusRow, L::kStatusCountsColumn);
   con().printNumber(state.rightCount);
   con().print("Right ", false);
   con().printNumber(state.wrongCount);
   con().print("Wrong   ", false);
-  con().locate(22, 46);
+  con().locate(L::kStatusRow, L::kStatusScoreColumn);
   con().print("Score: " + countText(scorePercent(state.rightCount, state.takenCount)) + "%", false);
 }
 

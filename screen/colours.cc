@@ -1,28 +1,44 @@
 #include "screen/colours.h"
 
+#include "console/console.h"
 #include "state/state.h"
 
 namespace drill {
 
+void setNormalPair(console::Console& con) {
+  con.setColours(kBrown, kBlack);
+}
+void setBarPair(console::Console& con) {
+  con.setColours(kBlack, kLightCyan);
+}
+void setHighlightPair(console::Console& con) {
+  con.setColours(kLightCyan, kBlack);
+}
 void setNormalPair() {
-  con().setColours(kBrown, kBlack);
+  setNormalPair(con());
 }
 void setBarPair() {
-  con().setColours(kBlack, kLightCyan);
+  setBarPair(con());
 }
 void setHighlightPair() {
-  con().setColours(kLightCyan, kBlack);
+  setHighlightPair(con());
 }
 
+void printHighlighted(console::Console& con, std::string_view text, bool lineEnd) {
+  setHighlightPair(con);
+  con.print(text, lineEnd);
+  setNormalPair(con);
+}
+void printInBarPair(console::Console& con, std::string_view text, bool lineEnd) {
+  setBarPair(con);
+  con.print(text, lineEnd);
+  setNormalPair(con);
+}
 void printHighlighted(std::string_view text, bool lineEnd) {
-  setHighlightPair();
-  con().print(text, lineEnd);
-  setNormalPair();
+  printHighlighted(con(), text, lineEnd);
 }
 void printInBarPair(std::string_view text, bool lineEnd) {
-  setBarPair();
-  con().print(text, lineEnd);
-  setNormalPair();
+  printInBarPair(con(), text, lineEnd);
 }
 
 }  // namespace drill

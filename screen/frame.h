@@ -6,6 +6,10 @@
 
 #include <string>
 
+namespace console {
+class Console;
+}
+
 namespace drill {
 
 inline constexpr char kRuleChar = '\xC4';    // single horizontal line
@@ -21,13 +25,26 @@ void drawPlainHeader();
 void drawQuestionHeader();
 
 void drawQuestionLabel();
-void drawRule();
-void clearBottomRows();
 void drawNavigationLine();
+
+// The helpers LOBBY shares draw on the console they are given; the forms
+// without one draw on the drill's console, con().
+//
+// The rule of row 23 in the highlight pair, leaving that pair set (a prompt on
+// row 24 follows it).
+void drawRule(console::Console& con);
+void drawRule();
+// Rows 23 and 24 blank, in the colours in effect.
+void clearBottomRows(console::Console& con);
+void clearBottomRows();
+// The screen cleared, the cursor hidden, and "One moment, please ... ..." on
+// row 12: shown before another program is started.
+void showWaitMessage(console::Console& con);
 void showWaitMessage();
 
 // A letter between two blanks in the bar pair, as the answer fields show it
 // (" N " of a [Y/N] question, the letter of an answer).
+void printLetterField(console::Console& con, const std::string& letter);
 void printLetterField(const std::string& letter);
 
 }  // namespace drill

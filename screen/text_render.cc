@@ -2,23 +2,23 @@
 
 #include "screen/colours.h"
 #include "screen/frame.h"
+#include "screen/layout.h"
 #include "state/state.h"
-#include "screen/geometry.h"
 
 namespace drill {
 namespace {
 
-constexpr int kSlice = geometry::kSliceWidth;
-constexpr int kLastRow = 24;
+namespace L = layout;
+constexpr int kSlice = L::kSliceWidth;
 
 const std::string& currentText(int field) {
   return state.questionText[field][state.questionNumber];
 }
 
-// Clears columns 1 to 56 of `row` and leaves the cursor at its column 1.
+// Clears the text columns of `row` and leaves the cursor at its column 1.
 void clearTextRow(int row) {
   con().locate(row, 1);
-  con().print(std::string(56, ' '), true);
+  con().print(std::string(L::kTextClearWidth, ' '), true);
   con().locate(row, 1);
 }
 
@@ -44,7 +44,7 @@ bool isHighlighted() {
 }
 
 void drawSlice(int k) {
-  con().print(std::string(geometry::kLeadIn, ' '), false);
+  con().print(std::string(L::kLeadIn, ' '), false);
   if (isHighlighted()) {
     setHighlightPair();
   } else {
@@ -56,7 +56,7 @@ void drawSlice(int k) {
 
 void drawBlockTop(const std::string& text, int baseRow) {
   state.drawText = text;
-  for (int k = 1; k <= geometry::kBlockRows; ++k) {
+  for (int k = 1; k <= L::kBlockRows; ++k) {
     clearTextRow(baseRow + k);
     drawSlice(k);
   }
@@ -64,8 +64,8 @@ void drawBlockTop(const std::string& text, int baseRow) {
 
 void drawBlockBottom(const std::string& text, int baseRow) {
   state.drawText = text;
-  int row = baseRow + geometry::kStemRows;
-  for (int k = geometry::kStemRows; k >= 1; --k) {
+  int row = baseRow + L::kStemRows;
+  for (int k = L::kStemRows; k >= 1; --k) {
     if (slice(k).empty()) continue;
     clearTextRow(row);
     drawSlice(k);
@@ -73,15 +73,16 @@ void drawBlockBottom(const std::string& text, int baseRow) {
   }
 }
 
-void drawQuestionField(int field, int baseRow) {
+void drawQuestionField(int field, int baseRow, Align align) {
   const std::string& text = currentText(field);
-  if (state.highlightAll == 1) {
+  if (align == Align::top) {
     drawBlockTop(text, baseRow);
-  } else {
-    state.highlightAll = 1;
-    drawBlockBottom(text, baseRow);
-    state.highlightAll = 0;
+    return;
   }
+  int highlightAll = state.highlightAll;
+  state.highlightAll = 1;
+  drawBlockBottom(text, baseRow);
+  state.highlightAll = highlightAll;
 }
 
 void drawExplanation(int baseRow) {
@@ -92,11 +93,11 @@ void drawExplanation(int baseRow) {
 void drawChoice(int field) {
   state.drawText = currentText(field);
   // floor(length / 40) + 1 slices, one row each; a long choice runs on into the
-  // rows below it, but never past row 24.
+  // rows below it, but never past the last row.
   std::size_t slices = state.drawText.size() / kSlice + 1;
   for (std::size_t k = 1; k <= slices; ++k) {
-    int row = 2 * field + 3 + static_cast<int>(k);
-    if (row > kLastRow) break;
+    int row = L::kFirstChoiceRow + L::kChoiceRows * (field - 2) + static_cast<int>(k) - 1;
+    if (row > L::kLastRow) break;
     con().locate(row, 1);
     drawSlice(static_cast<int>(k));
   }
@@ -105,7 +106,7 @@ void drawChoice(int field) {
 void drawPassLine() {
   int q = state.questionNumber;
   bool marked = state.choiceTried[16][q] == 1 || state.givenAnswer[q] == "P";
-  con().locate(18, 16);
+  con().locate(L::kPassRow, L::kTextColumn);
   if (marked) {
     printHighlighted("(P) Pass", true);
   } else {
@@ -114,7 +115,7 @@ void drawPassLine() {
 }
 
 void drawQuestion() {
-  drawQuestionField(1, 2);
+  drawQuestionField(1, L::kStemBaseRow, Align::bottom);
   for (int field = 2; field <= 6; ++field) drawChoice(field);
   drawPassLine();
 }
@@ -132,9 +133,10 @@ void drawMessagePage(int page) {
   drawPlainHeader();
   for (int line = 1; line <= kPageLines; ++line) {
     state.drawText = state.messageLine[page][line];
-    con().locate(2 * line + 2, 1);
+    int row = L::kMessageFirstRow + L::kMessageLineRows * (line - 1);
+    con().locate(row, 1);
     drawSlice(1);
-    con().locate(2 * line + 3, 1);
+    con().locate(row + 1, 1);
     drawSlice(2);
   }
 }

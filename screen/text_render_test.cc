@@ -59,7 +59,7 @@ TEST_F(TextRenderTest, StemIsBottomAlignedOnRowsThreeToSeven) {
     SetUp();
     std::string stem = numbered(c.length, c.first);
     state.questionText[1][3] = stem;
-    drawQuestionField(1, 2);
+    drawQuestionField(1, 2, Align::bottom);
     EXPECT_EQ(state.highlightAll, 0);
     for (int r = 1; r < c.firstRow; ++r) EXPECT_TRUE(untouched(r)) << "row " << r;
     for (int r = c.firstRow; r <= 7; ++r) {
@@ -72,7 +72,7 @@ TEST_F(TextRenderTest, StemIsBottomAlignedOnRowsThreeToSeven) {
 TEST_F(TextRenderTest, EmptyStemDrawsNothing) {
   state.questionText[1][3] = "";
   console::Screen before = screen();
-  drawQuestionField(1, 2);
+  drawQuestionField(1, 2, Align::bottom);
   EXPECT_TRUE(screen() == before);
 }
 
@@ -183,7 +183,7 @@ TEST_F(TextRenderTest, TopBlocksClearSixRows) {
     std::string hint = numbered(length, 'h');
     state.questionText[7][3] = hint;
     state.highlightAll = 1;
-    drawQuestionField(7, 16);
+    drawQuestionField(7, 16, Align::top);
     state.highlightAll = 0;
     for (int r = 17; r <= 22; ++r) {
       expectTextRow(r, hint.substr(static_cast<std::size_t>(r - 17) * 40, 40), kHighlight);

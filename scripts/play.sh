@@ -6,8 +6,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh play
-# One drill program per line of content/editions.def.
-mapfile -t programs < <(sed -n 's/^DRILL_EDITION(\([a-z0-9_]*\)).*/\U\1/p' content/editions.def)
 build=${BUILD_DIR:-build}
-scripts/build.sh "${programs[@]}" LOBBY drillkit courseware
+scripts/build.sh drill_programs drillkit courseware teaching_guide
 exec "$build/bin/drill" --courseware "$build/courseware"

@@ -28,14 +28,17 @@ declare -A groups=(
   [web]="libboost-dev"
   # web/tests/test_browser.py drives headless Chromium
   [browser]="chromium chromium-driver python3-selenium"
+  # web/tests/test_nginx.py: two drill-web servers behind a real nginx,
+  # which the test starts on loopback ports with a configuration of its own
+  [multimachine]="nginx"
 )
 
 declare -A needs=(
   [play]="build"
   [build]="build"
   [web]="build web"
-  [test-quick]="build terminal web browser"
-  [test]="build terminal fuzz web browser"
+  [test-quick]="build terminal web browser multimachine"
+  [test]="build terminal fuzz web browser multimachine"
   [bench]="build bench web"
   [fuzz]="build fuzz"
 )

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace drill {
 
@@ -58,6 +59,18 @@ struct Edition {
 
   // The title bar text of a section, "Verbal Skill Building: Vocabulary ".
   std::string sectionTitle(int section) const;
+  // The letter of section 0 or 1: 'A', 'B'.
+  char sectionLetter(int section) const;
+  // 0 or 1 for one of the program's section letters, -1 for any other.
+  int sectionIndex(char letter) const;
+  // The group menu of section 0 or 1.
+  const MenuInfo& sectionMenu(int section) const;
+  // The content files the program opens for section `letter`: the question
+  // file of each group of its menu in menu order, then its message file.
+  // Empty for a letter that is not one of the program's.
+  std::vector<std::string> sectionFiles(char letter) const;
+  // Every content file the program opens, the first section's first, each once.
+  std::vector<std::string> contentFiles() const;
   // The group with `number`, or null.
   const GroupInfo* group(int number) const;
   // The message number shown before question 1 for section letter `letter`.

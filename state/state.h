@@ -10,23 +10,16 @@
 
 #include "console/console.h"
 #include "state/edition.h"
+#include "state/sizes.h"
 
 namespace drill {
-
-inline constexpr int kGroupSlots = 21;      // group tables 0 to 20
-inline constexpr int kQuestionSlots = 86;   // per-question tables 0 to 85
-inline constexpr int kTriedQuestions = 51;  // choiceTried questions 0 to 50
-inline constexpr int kTextQuestions = 41;   // questionText questions 0 to 40
-inline constexpr int kPages = 5;            // messageLine pages 1 to 5
-inline constexpr int kPageLines = 9;        // messageLine lines 1 to 9
 
 struct State {
   // --- start-up, never changed afterwards ---
   std::string sectionLetter;  // read from SWITCH
   std::string sectionTitle;   // title of the selected section, ends with a blank
   int groupOffset = 0;        // the section menu's groupBase: 0 first section, 9 second
-  std::string moduleTag;      // the edition's tag, "2A"
-  std::string blank10, blank40, blank80;
+  std::string blank40, blank80;
 
   // --- built-in content tables, by group number ---
   std::array<std::string, kGroupSlots> groupName{};  // DRILLB only

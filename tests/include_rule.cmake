@@ -3,6 +3,7 @@
 # each offending line, when a header or source outside the tests includes a
 # folder its own may not. Test files (*_test.cc, test_support.h) and the test,
 # benchmark and fuzzing folders are exempt: a test may reach into any layer.
+# No folder may include tests/: nothing shipped builds on test code.
 #
 #   cmake -DSOURCE_DIR=<tree> -P include_rule.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -20,7 +21,7 @@ set(rules
   "judging|console,state,screen,input,judging"
   "driver|console,state,content,screen,input,judging,driver"
   "apps|console,state,content,screen,input,judging,driver,apps"
-  "tools|console,state,content,screen,driver,tests,tools"
+  "tools|console,state,content,screen,driver,tools"
   "web|web")
 set(exempt tests bench fuzz courseware docs scripts)
 # Headers the build generates (drill/version.h: the project version) may be

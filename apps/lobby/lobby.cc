@@ -1,18 +1,19 @@
 #include "apps/lobby/lobby.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
 #include "console/keys.h"
-#include "content/edition.h"
-#include "input/quit.h"
+#include "content/edition_list.h"
+#include "screen/colours.h"
+#include "screen/frame.h"
+#include "screen/layout.h"
 
 namespace lobby {
 namespace {
 
-constexpr int kBrown = 6;
-constexpr int kBlack = 0;
-constexpr int kLightCyan = 11;
+namespace L = drill::layout;
 
 struct Section {
   char letter;
@@ -25,8 +26,10 @@ const std::vector<Section>& sections() {
   static const std::vector<Section> list = [] {
     std::vector<Section> all;
     for (const drill::Edition* edition : drill::editions()) {
-      all.push_back({edition->firstSection[0], edition->sectionNames[0], edition});
-      all.push_back({edition->secondMenu[0], edition->sectionNames[1], edition});
+      for (int section = 0; section < 2; ++section) {
+        all.push_back({edition->sectionLetter(section),
+                       edition->sectionNames[static_cast<std::size_t>(section)], edition});
+      }
     }
     return all;
   }();
@@ -40,52 +43,29 @@ const Section* findSection(char letter) {
   return nullptr;
 }
 
-constexpr int kFirstItemRow = 4;
-constexpr int kItemColumn = 25;
-
-void normal(console::Console& con) {
-  con.setColours(kBrown, kBlack);
-}
-
+// The menu, drawn as the drills draw their group menus.
 void drawMenu(console::Console& con) {
-  normal(con);
+  drill::setNormalPair(con);
   con.clearScreen();
   con.hideCursor();
-  con.locate(1, 20);
-  con.setColours(kBlack, kLightCyan);
-  con.print(" Verbal Skill Building: Main Menu ", false);
-  normal(con);
-  int row = kFirstItemRow;
+  con.locate(L::kTitleRow, L::kMenuTitleColumn);
+  drill::printInBarPair(con, " Verbal Skill Building: Main Menu ");
+  int row = L::kMenuFirstRow;
   for (const Section& section : sections()) {
-    con.locate(row, kItemColumn);
+    con.locate(row, L::kMenuColumn);
     con.print(std::string("[") + section.letter + "]   " + std::string(section.label), true);
     row += 2;
   }
-  con.locate(row, kItemColumn);
+  con.locate(row, L::kMenuColumn);
   con.print("[Esc] Leave the drills", true);
-}
-
-void clearBottomRows(console::Console& con) {
-  normal(con);
-  con.locate(23, 1);
-  con.print(std::string(80, ' '), true);
-  con.print(std::string(80, ' '), false);
-}
-
-void click(console::Console& con) {
-  con.tone(drill::kClickHz, drill::kClickTicks);
 }
 
 // Asks whether to leave; true for Y (either case), false for N or Enter.
 bool confirmLeave(console::Console& con) {
-  con.setColours(kLightCyan, kBlack);
-  con.locate(23, 1);
-  con.print(std::string(80, '\xc4'), true);
-  con.locate(24, 16);
+  drill::drawRule(con);
+  con.locate(L::kPromptRow, L::kPromptColumn);
   con.print("Leave the drills [Y/N]? ", false);
-  con.setColours(kBlack, kLightCyan);
-  con.print(" N ", false);
-  normal(con);
+  drill::printLetterField(con, "N");
   con.showCursor();
   for (;;) {
     console::keys::Answer answer = console::keys::yesNo(con.readKey());
@@ -93,7 +73,7 @@ bool confirmLeave(console::Console& con) {
       con.hideCursor();
       return answer == console::keys::Answer::yes;
     }
-    click(con);
+    con.click();
   }
 }
 
@@ -103,7 +83,7 @@ constexpr const char* kHowToStart =
 // The section's content files that `folder` lacks, comma-separated.
 std::string missingFiles(const Section& section, const Folder& folder) {
   std::string missing;
-  for (const std::string& name : sectionFiles(section.letter)) {
+  for (const std::string& name : section.edition->sectionFiles(section.letter)) {
     if (!folder.holds(name)) missing += (missing.empty() ? "" : ", ") + name;
   }
   return missing;
@@ -143,29 +123,30 @@ void checkAnySection(console::Console& con, const Folder& folder) {
   if (!writeSwitch(std::string(1, section.letter) + "\r\n", error)) {
     con.fail("SWITCH", "cannot write: " + error);
   }
-  normal(con);
-  con.clearScreen();
-  con.locate(12, 20);
-  con.print("One moment, please ... ...", true);
+  drill::setNormalPair(con);
+  drill::showWaitMessage(con);
   con.startProgram(std::string(section.edition->program));
 }
 
 }  // namespace
 
-std::vector<std::string> sectionFiles(char letter) {
-  const Section* section = findSection(letter);
-  if (!section) return {};
-  const drill::Edition& edition = *section->edition;
-  std::string letterText(1, letter);
-  const drill::MenuInfo& menu = edition.menus[letterText == edition.secondMenu ? 1 : 0];
-  std::vector<std::string> files;
-  for (int item = 1; item <= menu.items; ++item) {
-    files.push_back(edition.questionFileName(menu.groupBase + item));
+std::string helpText() {
+  std::string text =
+      "usage: LOBBY [--help | --version]\n\n"
+      "The menu of the verbal drills: choose a section and LOBBY starts the drill\n"
+      "that serves it, which comes back to this menu when you quit:\n";
+  std::size_t width = 0;
+  for (const Section& section : sections()) width = std::max(width, section.label.size());
+  for (const Section& section : sections()) {
+    text += std::string("  ") + section.letter + "  " + std::string(section.label) +
+            std::string(width - section.label.size() + 2, ' ') +
+            std::string(section.edition->program) + "\n";
   }
-  if (int message = edition.messageFor(letterText)) {
-    files.push_back(edition.messageFileName(message));
-  }
-  return files;
+  return text +
+         "LOBBY and the drills work in the current folder: it must hold the content\n"
+         "files, and LOBBY leaves the chosen section in the file SWITCH there.\n\n"
+         "Most people start the drills with `drill`, which runs LOBBY in a folder of\n"
+         "their own linked to the installed content files. See drill(1).\n";
 }
 
 void runLobby(console::Console& con, const Folder& folder, const SwitchWriter& writeSwitch) {
@@ -175,14 +156,15 @@ void runLobby(console::Console& con, const Folder& folder, const SwitchWriter& w
     std::string key = con.readKey();
     if (key == "\x1b") {
       if (confirmLeave(con)) break;
-      clearBottomRows(con);
+      drill::setNormalPair(con);
+      drill::clearBottomRows(con);
       continue;
     }
     char letter = key.size() == 1 ? key[0] : '\0';
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
     const Section* chosen = findSection(letter);
     if (!chosen) {
-      click(con);
+      con.click();
       continue;
     }
     start(con, *chosen, folder, writeSwitch);

@@ -1,13 +1,12 @@
-// LOBBY, the menu the drill programs are started from and return to: four
-// sections under the letters A to D; a choice leaves the section letter in the
-// hand-off file "SWITCH" and starts the drill program that serves it in
-// LOBBY's place. Written over console::Console only, so the tests run it on the
-// memory back end. Rows and columns count from 1.
+// LOBBY, the menu the drill programs are started from and return to: the
+// sections of every edition (content/edition_list.h) under their letters; a
+// choice leaves the section letter in the hand-off file "SWITCH" and starts
+// the drill program that serves it in LOBBY's place. Written over console::Console only, so the
+// tests run it on the memory back end. Rows and columns count from 1.
 #pragma once
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "console/console.h"
 
@@ -26,10 +25,9 @@ struct Folder {
   bool visitor = false;
 };
 
-// The content files the drill serving section `letter` (A to D) opens for that
-// section: the question file of each of its groups, then its message file.
-// Empty for any other letter.
-std::vector<std::string> sectionFiles(char letter);
+// LOBBY --help: the usage, and the sections under their letters with the
+// drill that serves each.
+std::string helpText();
 
 // Shows the menu and serves it until the user leaves (returns) or chooses a
 // section (writes the hand-off file and starts the drill; does not return).

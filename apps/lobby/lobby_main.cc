@@ -15,17 +15,6 @@
 
 namespace {
 
-constexpr const char* kHelp = R"(usage: LOBBY [--help | --version]
-
-The menu of the verbal drills: choose a section (A to D) and LOBBY starts the
-drill that serves it, DRILLA or DRILLB, which come back to this menu when you
-quit. LOBBY and the drills work in the current folder: it must hold the
-content files, and LOBBY leaves the chosen section in the file SWITCH there.
-
-Most people start the drills with `drill`, which runs LOBBY in a folder of
-their own linked to the installed content files. See drill(1).
-)";
-
 // True when the drills can open `name` in the current folder: opened as they
 // open their files (a regular file that can be read).
 bool opensAsTheDrillsDo(const std::string& name) {
@@ -45,7 +34,7 @@ int main(int argc, char** argv) {
   if (argc > 1) {
     std::string_view arg = argv[1];
     if (argc == 2 && (arg == "--help" || arg == "-h")) {
-      std::cout << kHelp;
+      std::cout << lobby::helpText();
       return 0;
     }
     if (argc == 2 && arg == "--version") {

@@ -6,7 +6,9 @@
 #include <set>
 #include <string>
 
-#include "tests/support/memory_backend.h"
+#include "console/memory/memory_backend.h"
+#include "content/edition_list.h"
+#include "screen/layout.h"
 
 namespace lobby {
 namespace {
@@ -55,9 +57,31 @@ TEST_F(LobbyTest, MenuLooksLikeTheDrills) {
   EXPECT_EQ(row(6).substr(24, 25), "[B]   Sentence Completion");
   EXPECT_EQ(row(8).substr(24, 13), "[C]   Analogy");
   EXPECT_EQ(row(10).substr(24, 27), "[D]   Reading Comprehension");
-  EXPECT_EQ(row(12).substr(24, 22), "[Esc] Leave the drills");
+  int escapeRow = 4 + 4 * static_cast<int>(drill::editions().size());  // after every section
+  EXPECT_EQ(row(escapeRow).substr(24, 22), "[Esc] Leave the drills");
   EXPECT_EQ(screen.at(4, 25), (console::Cell{'[', 6, 0}));
   EXPECT_FALSE(screen.cursorVisible);
+}
+
+// Every edition's two sections and the Escape item stand above the rule the
+// leave question draws, whatever the list of editions holds; an item pushed
+// past the screen is not drawn at all.
+TEST_F(LobbyTest, MenuOfEveryEditionFitsAboveTheRule) {
+  run();
+  std::string letters;
+  int escapeRow = 0;
+  for (int r = 1; r <= 24; ++r) {
+    std::string text = row(r);
+    if (text.substr(24, 22) == "[Esc] Leave the drills") escapeRow = r;
+    if (text.size() > 26 && text[24] == '[' && text[26] == ']') letters += text[25];
+  }
+  std::string expected;
+  for (const drill::Edition* edition : drill::editions()) {
+    expected += std::string(1, edition->sectionLetter(0)) + edition->sectionLetter(1);
+  }
+  EXPECT_EQ(letters.substr(0, expected.size()), expected);
+  ASSERT_NE(escapeRow, 0) << "the Escape item is off the screen";
+  EXPECT_LT(escapeRow, drill::layout::kRuleRow);
 }
 
 TEST_F(LobbyTest, ChoiceWritesTheLetterAndStartsItsDrill) {
@@ -80,7 +104,9 @@ TEST_F(LobbyTest, ChoiceWritesTheLetterAndStartsItsDrill) {
 }
 
 TEST_F(LobbyTest, OtherKeysClick) {
-  backend_.press({"E", "1", "Enter", "Left", "Space"});
+  char unused = 'A';  // the first letter no section has
+  while (drill::findSectionEdition(unused)) ++unused;
+  backend_.press({std::string(1, unused), "1", "Enter", "Left", "Space"});
   run();
   EXPECT_EQ(backend_.tones.size(), 5u);
   EXPECT_EQ(backend_.tones[0], (MemoryBackend::Tone{100, 0.2}));
@@ -114,19 +140,6 @@ TEST_F(LobbyTest, UnwritableSwitchIsReported) {
   EXPECT_FALSE(backend_.started);
 }
 
-TEST(SectionFilesTest, AreTheFilesItsDrillOpens) {
-  using Files = std::vector<std::string>;
-  EXPECT_EQ(sectionFiles('A'), (Files{"VRB2A1", "VRB2A2", "VRB2A3", "VRB2A4", "VRB2A5", "VRB2A6",
-                                      "VRB2A7", "VRB2A8", "VRB2A9", "MESS2A6"}));
-  EXPECT_EQ(sectionFiles('B'), (Files{"VRB2A10", "VRB2A11", "VRB2A12", "VRB2A13", "VRB2A14",
-                                      "VRB2A15", "VRB2A16", "VRB2A17", "VRB2A18", "MESS2A5"}));
-  EXPECT_EQ(sectionFiles('C'),
-            (Files{"SK2B1", "SK2B2", "SK2B3", "SK2B4", "SK2B5", "SK2B6", "SK2B7", "MESS2B10"}));
-  EXPECT_EQ(sectionFiles('D'),
-            (Files{"SK2B10", "SK2B11", "SK2B12", "SK2B13", "SK2B14", "SK2B15", "MESS2B7"}));
-  EXPECT_TRUE(sectionFiles('E').empty());
-}
-
 TEST_F(LobbyTest, SectionWithMissingFilesIsNotStarted) {
   absent_ = {"SK2B12", "MESS2B7", "VRB2A1"};  // VRB2A1 belongs to another section
   backend_.press({"d"});
@@ -155,9 +168,14 @@ TEST_F(LobbyTest, AVisitorOfTheWebIsToldNoServerPath) {
 }
 
 TEST_F(LobbyTest, FolderWithNoCompleteSectionIsRefusedBeforeTheMenu) {
-  // One file short of every section: A and B lack a question file each, C and
-  // D their message files.
-  absent_ = {"VRB2A9", "VRB2A18", "MESS2B10", "MESS2B7"};
+  // One file short of every section: each lacks the last of its files (its
+  // message file, where it has one).
+  for (const drill::Edition* edition : drill::editions()) {
+    for (int section = 0; section < 2; ++section) {
+      absent_.insert(edition->sectionFiles(edition->sectionLetter(section)).back());
+    }
+  }
+  ASSERT_TRUE(absent_.contains("MESS2A6") && absent_.contains("MESS2B7"));
   backend_.press({"a"});
   run();
   EXPECT_EQ(backend_.failure,
@@ -166,7 +184,7 @@ TEST_F(LobbyTest, FolderWithNoCompleteSectionIsRefusedBeforeTheMenu) {
   EXPECT_EQ(row(1).find("Main Menu"), std::string::npos);
   EXPECT_FALSE(written_);
 
-  absent_.erase("MESS2B7");  // one whole section is enough for the menu
+  absent_.erase("MESS2B7");  // one whole section (D) is enough for the menu
   backend_.failure.reset();
   run();  // the menu is shown, and the choice of an incomplete section refused
   EXPECT_NE(row(1).find("Main Menu"), std::string::npos);

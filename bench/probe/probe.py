@@ -317,6 +317,19 @@ def question_fields(q):
     return [stem] + choices + [hint] + explanations
 
 
+def first_groups(path):
+    """The first group of each drill program in the build's list of editions
+    (drillkit keys --format tsv), as a dict of its fields."""
+    with open(path, encoding="utf-8") as f:
+        header, *rows = f.read().splitlines()
+    names = header.split("\t")
+    firsts = {}
+    for row in rows:
+        group = dict(zip(names, row.split("\t")))
+        firsts.setdefault(group["program"], group)
+    return list(firsts.values())
+
+
 def make_fixture(folder, switch, question_file, questions, message_file):
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "SWITCH"), "wb") as f:
@@ -325,8 +338,9 @@ def make_fixture(folder, switch, question_file, questions, message_file):
     for q in range(1, questions + 1):
         fields += question_fields(q)
     write_fields(os.path.join(folder, question_file), fields)
-    with open(os.path.join(folder, message_file), "wb") as f:
-        f.write(b"0\r\n")
+    if message_file:
+        with open(os.path.join(folder, message_file), "wb") as f:
+            f.write(b"0\r\n")
     return folder
 
 
@@ -560,7 +574,8 @@ def machine():
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    ap.add_argument("--bin", required=True, help="folder holding DRILLA, DRILLB and LOBBY")
+    ap.add_argument("--bin", required=True, help="folder holding the drill programs and LOBBY")
+    ap.add_argument("--editions", required=True, help="the build's list of editions (editions.tsv)")
     ap.add_argument("--peer", default=shutil.which("tty-clock") or "/usr/bin/tty-clock")
     ap.add_argument("--runs", type=int, default=3, help="runs per single-session figure")
     ap.add_argument("--window", type=float, default=10.0, help="seconds each wait is measured")
@@ -571,17 +586,21 @@ def main():
 
     work = tempfile.mkdtemp(prefix="drill-probe-")
     try:
-        a_dir = make_fixture(os.path.join(work, "a"), "A", "VRB2A1", 9, "MESS2A6")
-        c_dir = make_fixture(os.path.join(work, "c"), "C", "SK2B1", 18, "MESS2B10")
-        drilla = Drill("drilla", os.path.join(args.bin, "DRILLA"), a_dir, 25, "B")
-        drillb = Drill("drillb", os.path.join(args.bin, "DRILLB"), c_dir, 40, "D")
+        # Each drill program on a fixture of its first group, as the list of
+        # editions gives it (file, question count, allowance, first key).
+        drills = []
+        for group in first_groups(args.editions):
+            folder = make_fixture(os.path.join(work, group["program"].lower()), group["section"],
+                                  group["file"], int(group["count"]), group["message"])
+            drills.append(Drill(group["program"].lower(), os.path.join(args.bin, group["program"]),
+                                folder, int(group["seconds"]), group["key"][0]))
+        drilla = drills[0]
         peer = PeerClock(args.peer, work)
         programs = [
             ReadBlock(work),
             Pacer(25, work),
-            drilla,
-            drillb,
-            Lobby(os.path.join(args.bin, "LOBBY"), a_dir),
+            *drills,
+            Lobby(os.path.join(args.bin, "LOBBY"), drilla.folder),
             peer,
         ]
         only = set(filter(None, args.only.split(",")))
@@ -591,7 +610,7 @@ def main():
         show("machine", machine())
         show("window_s", args.window)
         show("runs", args.runs)
-        for allowance in (25, 40):
+        for allowance in sorted({d.allowance for d in drills}):
             show(f"limit.L{allowance}.bytes_per_s", limit_bytes_per_s(allowance))
         results = {}
         for p in programs:
@@ -615,13 +634,14 @@ def main():
                 for k, v in figures.items():
                     results.setdefault(f"sessions{count}.{p.name}", {})[k] = v
                     show(f"sessions{count}.{p.name}.{k}", v)
-        report_ratios(results)
+        report_ratios(results, [(d.name, d.allowance) for d in drills], drilla.name)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
 
-def report_ratios(r):
-    """The ratios the targets are stated in, with met or missed."""
+def report_ratios(r, drills, many_name):
+    """The ratios the targets are stated in, with met or missed, for the drills
+    as (name, allowance) and the program measured in many sessions."""
     get = lambda prog, key: r.get(prog, {}).get(key)
     peer = "ttyclock"
     lines = []
@@ -633,7 +653,7 @@ def report_ratios(r):
         ok = value <= limit if lower_is_better else value >= limit
         lines.append((name, value, "met" if ok else "missed"))
 
-    for prog, allowance in (("drilla", 25), ("drillb", 40)):
+    for prog, allowance in drills:
         if prog not in r:
             continue
         L = limit_bytes_per_s(allowance)
@@ -644,6 +664,16 @@ def report_ratios(r):
             f"{prog}.answer_wait.cpu_vs_peer",
             ratio(get(prog, "answer_wait.cpu_pct"), get(peer, "clock_wait.cpu_pct")),
             1.0,
+        )
+        # CPU per wake-up, ours against the peer's: what one update costs,
+        # whatever the number of updates.
+        target(
+            f"{prog}.answer_wait.cpu_per_wakeup_vs_peer",
+            ratio(
+                ratio(get(prog, "answer_wait.cpu_pct"), get(prog, "answer_wait.wakeups_per_s")),
+                ratio(get(peer, "clock_wait.cpu_pct"), get(peer, "clock_wait.wakeups_per_s")),
+            ),
+            0.6,
         )
         target(f"{prog}.nav_wait.bytes_vs_clock_limit", ratio(get(prog, "nav_wait.bytes_per_s"), 15), 1.3)
         target(f"{prog}.nav_wait.wakeups_per_s", get(prog, "nav_wait.wakeups_per_s"), 1.1)
@@ -668,8 +698,8 @@ def report_ratios(r):
             )
         )
     for key in r:
-        if key.startswith("sessions") and key.endswith(".drilla"):
-            count = key[len("sessions") : -len(".drilla")]
+        if key.startswith("sessions") and key.endswith("." + many_name):
+            count = key[len("sessions") : -len("." + many_name)]
             other = r.get(f"sessions{count}.{peer}", {})
             target(
                 f"sessions{count}.cpu_vs_peer",

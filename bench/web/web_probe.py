@@ -54,6 +54,7 @@ class WsSession(WsClient):
         self.total = len(self.buffer)
         self.last = None
         self.keep = True
+        self._parse()  # (the server's first message may come with the handshake)
 
     def read(self, t):
         try:
@@ -68,6 +69,9 @@ class WsSession(WsClient):
         self.total += len(data)
         self.last = t
         self.frames += data
+        self._parse()
+
+    def _parse(self):
         while len(self.frames) >= 2:
             n = self.frames[1] & 0x7F
             head = 2 + (2 if n == 126 else 8 if n == 127 else 0)
@@ -223,8 +227,9 @@ def main():
     work = tempfile.mkdtemp(prefix="web-probe.")
     n = args.sessions
     exit_ms = None
+    # A dropped session is not held, so each phase starts with every place free.
     server = WebServer("--max-sessions", str(max(n, 1)), "--per-address", str(max(n, 1)),
-                       "--courseware", os.path.abspath(args.courseware))
+                       "--resume-seconds", "0", "--courseware", os.path.abspath(args.courseware))
     try:
         # One session each way.
         direct = lobby_on_pty(bindir, args.courseware, work)

@@ -186,12 +186,21 @@ TEST(ThreadedTonePlayer, DestroyingWhileAToneIsHeldInTheDeviceReturns) {
     std::unique_lock lock(log.mutex);
     log.changed.wait(lock, [&] { return log.writing; });
   }
-  // The worker cannot finish in time: the destructor leaves it behind, and the
-  // worker ends on its own once the device lets go.
-  player.reset();
-  std::lock_guard lock(log.mutex);
-  log.released = true;
-  log.changed.notify_all();
+  // The worker cannot finish in time: the destructor gives up waiting for it
+  // and leaves it behind, and the worker ends on its own once the device lets
+  // go. The bound is far above the destructor's own limit, and the device is
+  // let go either way, so a destructor that waits for the worker fails here
+  // rather than hanging.
+  auto destroyed = std::async(std::launch::async, [&] { player.reset(); });
+  EXPECT_EQ(destroyed.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+      << "the destructor waited for a worker held in the device";
+  {
+    std::lock_guard lock(log.mutex);
+    EXPECT_TRUE(log.writing);
+    log.released = true;
+    log.changed.notify_all();
+  }
+  destroyed.get();
 }
 
 // A sink that never lets go of its first write, like a hung sound server.

@@ -15,9 +15,10 @@ class TonePlayer {
   virtual void play(double hz, double ticks) = 0;
 };
 
-// The best player this build and machine offer (ALSA's default device when the
+// The player on this machine's sound card (ALSA's default device when the
 // build has ALSA; otherwise silence). Opening the device is deferred to the
-// first tone.
+// first tone. Whether a tone goes to the sound card is the sound route's
+// choice (sound_route.h).
 std::unique_ptr<TonePlayer> makeTonePlayer();
 
 }  // namespace console

@@ -1,13 +1,28 @@
 #include "console/terminal/screen_diff.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 namespace console::terminal {
+
+namespace {
+
+// Cells compare as their bytes, so a row that did not change is found with one
+// comparison of memory; most rows of most updates did not.
+static_assert(std::has_unique_object_representations_v<Cell>);
+
+bool sameRow(const Screen& a, const Screen& b, int row) {
+  return std::memcmp(&a.at(row, 1), &b.at(row, 1), sizeof(Cell) * Screen::kCols) == 0;
+}
+
+}  // namespace
 
 std::vector<CellRun> changedRuns(const Screen* shown, const Screen& wanted, int rows) {
   std::vector<CellRun> runs;
   rows = std::clamp(rows, 0, Screen::kRows);
   for (int row = 1; row <= rows; ++row) {
+    if (shown && sameRow(*shown, wanted, row)) continue;
     CellRun* open = nullptr;  // the run the previous cell joined, if it changed
     for (int col = 1; col <= Screen::kCols; ++col) {
       const Cell& cell = wanted.at(row, col);

@@ -12,6 +12,7 @@
 // the handlers carry out themselves).
 #include "console/terminal/terminal_backend.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -35,6 +36,7 @@
 #include "console/glyphs.h"
 #include "console/keys.h"
 #include "console/posix_file.h"
+#include "console/sound/sound_route.h"
 #include "console/sound/tone_player.h"
 #include "console/terminal/cell_tables.h"
 #include "console/terminal/key_map.h"
@@ -159,12 +161,23 @@ class TerminalBackend final : public Backend {
   }
   std::string pollKey(double wakeAt) override;
   void tone(double hz, double ticks) override {
-    if (!player_) player_ = makeTonePlayer();
-    player_->play(hz, ticks);
+    switch (route_.tones) {
+      case ToneRoute::device:
+        if (!player_) player_ = makeTonePlayer();
+        player_->play(hz, ticks);
+        break;
+      case ToneRoute::terminalBell:
+        if (!pageToneSequence(hz, ticks).empty()) ringBell();
+        break;
+      case ToneRoute::page:
+        writeToTerminal(pageToneSequence(hz, ticks));
+        break;
+      case ToneRoute::silence:
+        break;
+    }
   }
   void beep() override {
-    signals::OutputBusy busy;
-    ::beep();
+    if (route_.alert) ringBell();
   }
   double clock() override;
   std::unique_ptr<ByteSource> openFile(const std::string& name, std::string& error) override {
@@ -187,6 +200,9 @@ class TerminalBackend final : public Backend {
   std::string exitSequence();
   void paint();
   void sendToTerminal();
+  void enterWholeRefreshes();
+  void writeToTerminal(const std::string& bytes);
+  void ringBell();
   void showNotice();
   void writeRun(const CellRun& run);
   cchar_t cellChar(std::uint8_t code, std::uint8_t fg, std::uint8_t bg);
@@ -209,10 +225,12 @@ class TerminalBackend final : public Backend {
   Screen model_;
   std::optional<Screen> shown_;  // nullopt: the terminal's contents are unknown
   bool tooSmall_ = false;        // the size notice shows instead of the screen
+  bool wholeRefreshes_ = false;  // a refresh reaches the terminal in one write
   int cursorVisibility_ = -1;
   bool inputMayBePending_ = true;       // false after a read found nothing and no input came since
   bool libraryMayHold_ = false;         // a read took input and gave no key: look again soon
   std::optional<std::string> heldKey_;  // a function key read with the Escape before it
+  SoundRoute route_ = soundRouteFromEnvironment();
   std::unique_ptr<TonePlayer> player_;
 };
 
@@ -334,6 +352,57 @@ void TerminalBackend::sendToTerminal() {
     wrefresh(stdscr);
   }
   if (errno == EIO) hangUp();
+  if (!wholeRefreshes_) enterWholeRefreshes();
+}
+
+// Until a program has once left curses mode and come back, the curses library
+// sends what it has gathered at every cursor move of a refresh, so an update
+// of two places on the screen costs two writes. Leaving and coming back once,
+// right after the first refresh, with the output going to /dev/null meanwhile,
+// puts it into the mode where each refresh is one write. The terminal gets
+// none of it, its modes stay as they are (setting them on /dev/null fails),
+// and the library's picture of the screen, repainted in full into /dev/null,
+// is still what the terminal shows. Should /dev/null not open, refreshes stay
+// as they were: correct, in more writes.
+void TerminalBackend::enterWholeRefreshes() {
+  wholeRefreshes_ = true;
+  int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  int terminal = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (null >= 0 && terminal >= 0 && ::dup2(null, STDOUT_FILENO) == STDOUT_FILENO) {
+    endwin();
+    wrefresh(stdscr);
+    ::dup2(terminal, STDOUT_FILENO);
+  }
+  if (null >= 0) ::close(null);
+  if (terminal >= 0) ::close(terminal);
+}
+
+// Writes bytes of no concern to the curses library (which has sent all it
+// holds by the end of each refresh) straight to the terminal.
+void TerminalBackend::writeToTerminal(const std::string& bytes) {
+  if (bytes.empty() || isendwin()) return;
+  bool gone = false;
+  {
+    signals::OutputBusy busy;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t wrote = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+      if (wrote > 0) {
+        done += static_cast<std::size_t>(wrote);
+      } else if (wrote < 0 && errno == EINTR) {
+        continue;
+      } else {
+        gone = wrote < 0 && errno == EIO;
+        break;
+      }
+    }
+  }
+  if (gone) hangUp();
+}
+
+void TerminalBackend::ringBell() {
+  signals::OutputBusy busy;
+  ::beep();
 }
 
 void TerminalBackend::showNotice() {

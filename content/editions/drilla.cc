@@ -1,5 +1,5 @@
 // DRILLA: Vocabulary (antonyms) and Sentence Completion, nine questions a group.
-#include "content/edition.h"
+#include "content/edition_list.h"
 
 namespace drill {
 namespace {

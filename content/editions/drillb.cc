@@ -1,5 +1,5 @@
 // DRILLB: Analogy and Reading Comprehension, named groups of their own sizes.
-#include "content/edition.h"
+#include "content/edition_list.h"
 
 namespace drill {
 namespace {

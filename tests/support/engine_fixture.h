@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "content/edition.h"
+#include "content/edition_list.h"
 #include "state/state.h"
-#include "tests/support/memory_backend.h"
+#include "console/memory/memory_backend.h"
 
 namespace drill::testing {
 

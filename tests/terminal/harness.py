@@ -15,33 +15,38 @@ import tempfile
 import time
 import unittest
 
-_CONTENT_SOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+_ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+# The build's export of the editions (drillkit keys --format tsv): a header
+# line, then one line a group, in the programs' and their menus' order.
+EDITIONS_LIST = os.environ.get("EDITIONS_LIST") or os.path.join(_ROOT, "build", "editions.tsv")
 
 
-def _editions():
-    """The drill programs, as content/editions.def lists them (DRILLA, ...)."""
-    with open(os.path.join(_CONTENT_SOURCES, "editions.def"), encoding="utf-8") as f:
-        return [name.upper() for name in re.findall(r"^DRILL_EDITION\((\w+)\)", f.read(), re.M)]
+def _read_editions_list(path):
+    """The groups of every drill program, each a dict of the export's fields
+    (program, section, title, message, file, letter, count, seconds, key, ...)."""
+    with open(path, encoding="utf-8") as f:
+        header, *rows = f.read().splitlines()
+    names = header.split("\t")
+    return [dict(zip(names, row.split("\t"))) for row in rows]
 
 
-def _section_letters(edition):
-    """The letters of the two sections a drill program serves, as its table
-    (content/editions/<name>.cc) gives them: "AB" for DRILLA."""
-    table = os.path.join(_CONTENT_SOURCES, "editions", edition.lower() + ".cc")
-    with open(table, encoding="utf-8") as f:
-        text = f.read()
-    return "".join(re.search(r'\.%s\s*=\s*"(\w)"' % field, text).group(1)
-                   for field in ("firstSection", "secondMenu"))
-
-
-EDITIONS = _editions()
-SECTION_LETTERS = {name: _section_letters(name) for name in EDITIONS}
+GROUPS = _read_editions_list(EDITIONS_LIST)
+# The drill programs (DRILLA, ...) and the letters of the sections each serves
+# ("AB" for DRILLA), in the list's order.
+EDITIONS = list(dict.fromkeys(group["program"] for group in GROUPS))
+SECTION_LETTERS = {name: "".join(dict.fromkeys(g["section"] for g in GROUPS if g["program"] == name))
+                   for name in EDITIONS}
 PROGRAMS = {name: os.environ.get(name, "") for name in EDITIONS + ["LOBBY"]}
 COURSEWARE = os.environ.get("COURSEWARE", "")
-# Content files are named in capitals and digits (VRB2A1, MESS2B7, ...); the
+# The content files: the files the programs open, as the list names them. The
 # build's own files in the courseware folder, and a SWITCH left there by
 # playing, are not.
-CONTENT_NAME = re.compile(r"^(?!SWITCH$)[A-Z][A-Z0-9]*$")
+CONTENT_FILES = frozenset([g["file"] for g in GROUPS] + [g["message"] for g in GROUPS if g["message"]])
+
+
+def is_content_file(name):
+    return name in CONTENT_FILES
+
 
 ROWS, COLS = 25, 80
 ANALOGY_BAR = " Verbal Skill Building: Analogy "
@@ -257,7 +262,7 @@ class TerminalTest(unittest.TestCase):
         if not os.path.isdir(COURSEWARE):
             self.skipTest(f"no built courseware folder (COURSEWARE={COURSEWARE!r})")
         for name in os.listdir(COURSEWARE):
-            if CONTENT_NAME.match(name) and not os.path.exists(os.path.join(self.work, name)):
+            if is_content_file(name) and not os.path.exists(os.path.join(self.work, name)):
                 shutil.copy(os.path.join(COURSEWARE, name), self.work)
 
     def read(self, name):
@@ -272,16 +277,23 @@ class TerminalTest(unittest.TestCase):
         self.start(program or PROGRAMS["DRILLB"], **options)
         return self.wait_text(1, 20, ANALOGY_BAR)
 
-    def start(self, program, term="tmux-256color", lang="C.UTF-8", path=None, prelude="", args=()):
+    def start(self, program, term="tmux-256color", lang="C.UTF-8", path=None, prelude="", args=(),
+              env=None, record=False):
         """Runs `program` (a path) with `args` in the pane and waits until it
-        has started; `path` is the PATH the program sees."""
+        has started; `path` is the PATH the program sees, `env` more variables
+        for it (None unsets one). With `record`, every byte the program writes
+        to the terminal is kept, for output()."""
         env = {
             "TERM": term,
             "LANG": lang,
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "PROGRAM_PATH": path if path is not None else os.environ.get("PATH", "/usr/bin:/bin"),
             "HOME": self.work,
+            **(env or {}),
         }
+        if record:
+            # The program starts only once tmux pipes the pane's output.
+            prelude = "while [ ! -e recording ]; do sleep 0.02; done\n" + prelude
         exports = "\n".join(
             f"unset {k}" if v is None else f"export {k}={shlex.quote(v)}" for k, v in env.items()
         )
@@ -297,6 +309,10 @@ class TerminalTest(unittest.TestCase):
             "exec bash " + shlex.quote(os.path.join(self.work, "run.sh")),
         )
         self.pane[0] = int(self.tmux("display-message", "-p", "-t", "drill", "#{pane_pid}"))
+        if record:
+            output = shlex.quote(os.path.join(self.work, "output"))
+            self.tmux("pipe-pane", "-O", "-t", "drill", f"cat > {output}")
+            self.write("recording", b"")
         self.tmux("set-option", "-g", "window-size", "manual")
         self.wait_until(lambda: self.written("pid"), "the program to start")
 
@@ -387,6 +403,14 @@ class TerminalTest(unittest.TestCase):
                 return f.read().endswith(b"\n")
         except FileNotFoundError:
             return False
+
+    def output(self):
+        """What the program has written to the terminal so far (start() with
+        `record`)."""
+        try:
+            return self.read("output")
+        except FileNotFoundError:
+            return b""
 
     def pid(self):
         return int(self.read("pid"))

@@ -8,7 +8,7 @@ import shutil
 import subprocess
 import unittest
 
-from harness import CONTENT_NAME, COURSEWARE, EDITIONS as DRILLS, PROGRAMS, TerminalTest
+from harness import COURSEWARE, EDITIONS as DRILLS, PROGRAMS, TerminalTest, is_content_file
 
 LAUNCHER = os.environ.get("LAUNCHER", "")
 DRILLKIT = os.environ.get("DRILLKIT", "")
@@ -17,7 +17,7 @@ HOW_TO_START = "run drill, or LOBBY in a folder of content files"
 
 
 def content_names():
-    return sorted(name for name in os.listdir(COURSEWARE) if CONTENT_NAME.match(name))
+    return sorted(name for name in os.listdir(COURSEWARE) if is_content_file(name))
 
 
 def run(command, env=None):
@@ -149,10 +149,11 @@ class Launcher(TerminalTest):
         for name in content_names():
             shutil.copy2(os.path.join(COURSEWARE, name), folder)
 
-    def start_launcher(self, *args):
-        """Starts the launcher of install() in the pane."""
+    def start_launcher(self, *args, **options):
+        """Starts the launcher of install() in the pane; `options` go to start()."""
         self.start(os.path.join(self.work, "prefix", "bin", "drill"), args=args,
-                   prelude=f"export HOME={self.home}\nunset XDG_STATE_HOME XDG_DATA_HOME")
+                   prelude=f"export HOME={self.home}\nunset XDG_STATE_HOME XDG_DATA_HOME",
+                   **options)
 
     def links(self, folder):
         return {name: os.readlink(os.path.join(folder, name))
@@ -209,6 +210,25 @@ class Launcher(TerminalTest):
         self.assertEqual(result.stdout, "")
         self.assertEqual(self.links(folder),
                          {name: os.path.join(self.installed, name) for name in content_names()})
+
+    def test_quiet_silences_lobby_and_the_drill_it_starts(self):
+        # DRILL_SOUND=page would put every tone in the output; --quiet wins.
+        self.install()
+        self.start_launcher("--quiet", env={"DRILL_SOUND": "page"}, record=True)
+        self.wait_text(1, 20, MENU_BAR)
+        self.type("z")  # refused: LOBBY's click
+        self.type("c")
+        self.wait_text(1, 20, " Verbal Skill Building: Analogy ")
+        self.type("a")  # the group's first message page
+        self.keys("Escape")
+        self.wait_text(24, 16, "Quit to main menu [Y/N]?")
+        self.type("z")  # refused: DRILLB's click
+        self.type("y")
+        self.wait_text(1, 20, MENU_BAR)
+        # LOBBY again: what came before it is all in the recording.
+        self.wait_until(lambda: self.output().count(MENU_BAR.encode()) == 2, "the recording")
+        self.assertNotIn(b"\x1b]7707;", self.output())
+        self.assertNotIn(b"\x07", self.output())
 
     def test_partial_courseware_is_filled_in_from_the_installed_one(self):
         self.install()
@@ -337,7 +357,7 @@ class TeachersPath(TerminalTest):
         copied = run([drillkit, "init", mine])
         self.assertEqual(copied.returncode, 0, copied.stderr)
         sources = os.path.join(prefix, "share", "drill", "sources")
-        self.assertRegex(copied.stdout, rf"^drillkit: copied \d+ sources \(drilla/ \d+, drillb/ \d+\) "
+        self.assertRegex(copied.stdout, rf"^drillkit: copied \d+ sources \((?:\w+/ \d+, )*\w+/ \d+\) "
                                         rf"from {re.escape(sources)} into {re.escape(mine)}\n")
 
         group = os.path.join(mine, "drilla", "VRB2A3.txt")

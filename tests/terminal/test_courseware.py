@@ -9,7 +9,7 @@ import re
 import shutil
 import unittest
 
-from harness import COURSEWARE, EDITIONS, PROGRAMS, SECTION_LETTERS, TerminalTest
+from harness import COURSEWARE, EDITIONS, GROUPS, PROGRAMS, SECTION_LETTERS, TerminalTest
 
 CONTINUE = "Hit any key to continue ... ..."
 QUIT = "Quit to main menu [Y/N]?  N "
@@ -17,26 +17,18 @@ RETRY = "Try this question again [Y/N]?  N "
 NEXT_QUESTION = "] Next question:"
 LOBBY_BAR = " Verbal Skill Building: Main Menu "
 
-# Per section letter: its title, its message file, and its groups in menu
-# order as (question file, answer key), one key letter for each question of
-# the group. Every drill program is run through the sections it serves.
-SECTIONS = {
-    "A": (" Verbal Skill Building: Vocabulary ", "MESS2A6", [
-        ("VRB2A1", "BEABDAAAB"), ("VRB2A2", "BADEBACAE"), ("VRB2A3", "BDABCDEDE"),
-        ("VRB2A4", "DBCCAACCC"), ("VRB2A5", "ABDBEABAD"), ("VRB2A6", "AAABCCEAB"),
-        ("VRB2A7", "ECDDECDCA"), ("VRB2A8", "BCDBBCCDE"), ("VRB2A9", "CBCDBDAAD")]),
-    "B": (" Verbal Skill Building: Sentence Completion ", "MESS2A5", [
-        ("VRB2A10", "BDCEBCDEA"), ("VRB2A11", "DDEDEECDA"), ("VRB2A12", "EBBCABEDB"),
-        ("VRB2A13", "BDBDBDEBD"), ("VRB2A14", "BBBADBCEB"), ("VRB2A15", "BECBACCAB"),
-        ("VRB2A16", "ADBAEDCBC"), ("VRB2A17", "CBABBCBEC"), ("VRB2A18", "CBACEDCEB")]),
-    "C": (" Verbal Skill Building: Analogy ", "MESS2B10", [
-        ("SK2B1", "DCCDBEBADECDBEDEBB"), ("SK2B2", "DBDADDBDBE"), ("SK2B3", "BDAADBACCD"),
-        ("SK2B4", "EDCECAD"), ("SK2B5", "EDBEDCA"), ("SK2B6", "DBCCBCBEED"),
-        ("SK2B7", "BBABACDEBA")]),
-    "D": (" Verbal Skill Building: Reading Comprehension ", "MESS2B7", [
-        ("SK2B10", "CCDCDCB"), ("SK2B11", "CECBBDEBEDBDBA"), ("SK2B12", "DECBDDDABCCDCD"),
-        ("SK2B13", "EDCCD"), ("SK2B14", "EBDDCCA"), ("SK2B15", "CCAADCCEDCD")]),
-}
+def _sections():
+    """Per section letter: its title bar, its message file, and its groups in
+    menu order as (question file, answer key), one key letter for each question
+    of the group, from the build's list of the editions."""
+    sections = {}
+    for g in GROUPS:
+        title, message, groups = sections.setdefault(g["section"], (f" {g['title']} ", g["message"], []))
+        groups.append((g["file"], g["key"]))
+    return sections
+
+
+SECTIONS = _sections()
 
 
 def page_count(path):
@@ -57,7 +49,7 @@ class Courseware(TerminalTest):
             self.skipTest(f"no built courseware folder (COURSEWARE={COURSEWARE!r})")
         super().setUp()
         for _, message, groups in SECTIONS.values():
-            for name in [message] + [name for name, _ in groups]:
+            for name in ([message] if message else []) + [name for name, _ in groups]:
                 shutil.copy(os.path.join(COURSEWARE, name), os.path.join(self.work, name))
 
     # --- the run ---
@@ -65,8 +57,6 @@ class Courseware(TerminalTest):
         """Runs every group of both sections in one session of the drill,
         going through LOBBY from the first section to the second."""
         sections = SECTION_LETTERS[program]
-        for section in sections:
-            self.assertIn(section, SECTIONS, f"{program}: no expectations for section {section}")
         self.write("SWITCH", sections[0] + "\r\n")
         self.start(PROGRAMS[program])
         for index, section in enumerate(sections):
@@ -82,7 +72,8 @@ class Courseware(TerminalTest):
                 self.where = f"{program} section {section} group {letter} ({name})"
                 menu = self.see((1, 20, title), (2 * len(groups) + 4, 25, "[Esc] Return to Main Menu"))
                 self.type(letter.lower() if number % 2 else letter)
-                self.pages(menu, title, page_count(os.path.join(self.work, message)))
+                if message:
+                    self.pages(menu, title, page_count(os.path.join(self.work, message)))
                 self.group(key, letter, title)
 
     def pages(self, previous, title, count):

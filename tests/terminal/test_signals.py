@@ -62,7 +62,10 @@ class EndingSignals(TerminalTest):
         # them, with the terminal given back first.
         self.start_analogy_menu(prelude="ulimit -c 0\ntrap '' SEGV\n")
         os.kill(self.pid(), signal.SIGSEGV)
-        self.assertEqual(self.exit_status(), 128 + signal.SIGSEGV)
+        # A sanitizer build hands the fault on to the sanitizer's own
+        # handler, which reports it and aborts.
+        ends_by = signal.SIGABRT if os.environ.get("SANITIZED") == "1" else signal.SIGSEGV
+        self.assertEqual(self.exit_status(), 128 + ends_by)
         self.assert_tty_restored()
 
     def settled_bytes(self, pid, more_than):

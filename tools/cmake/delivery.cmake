@@ -67,17 +67,36 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in
 add_library(drill_version INTERFACE)
 target_include_directories(drill_version INTERFACE ${CMAKE_BINARY_DIR}/generated)
 
-# The launcher: a shell script with the version written in, beside the
-# programs so that scripts/play.sh plays through it as an installed user does.
+# From the list of editions, once drillkit is built (editions_outputs.cmake):
+# the export editions.tsv, the launcher (a shell script with the version and
+# the programs written in, beside the programs so that scripts/play.sh plays
+# through it as an installed user does), the manual page drill(1), and the content file
+# names drill-web links. The target drill_editions_list makes them all.
+set(DRILL_EDITIONS_LIST ${CMAKE_BINARY_DIR}/editions.tsv)
 set(DRILL_LAUNCHER ${CMAKE_BINARY_DIR}/bin/drill)
-configure_file(${CMAKE_SOURCE_DIR}/tools/launcher/drill.in ${DRILL_LAUNCHER} @ONLY)
+set(DRILL_MAN_PAGE ${CMAKE_BINARY_DIR}/man/drill.1)
+set(DRILL_CONTENT_FILES_HEADER ${CMAKE_BINARY_DIR}/generated/drill/content_files.h)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/bin ${CMAKE_BINARY_DIR}/man)
+add_custom_command(
+  OUTPUT ${DRILL_EDITIONS_LIST} ${DRILL_LAUNCHER} ${DRILL_MAN_PAGE} ${DRILL_CONTENT_FILES_HEADER}
+  COMMAND ${CMAKE_COMMAND} -DDRILLKIT=$<TARGET_FILE:drillkit> -DLIST=${DRILL_EDITIONS_LIST}
+    -DVERSION=${PROJECT_VERSION}
+    -DLAUNCHER_IN=${CMAKE_SOURCE_DIR}/tools/launcher/drill.in -DLAUNCHER=${DRILL_LAUNCHER}
+    -DMAN_IN=${CMAKE_SOURCE_DIR}/docs/man/drill.1.in -DMAN=${DRILL_MAN_PAGE}
+    -DHEADER=${DRILL_CONTENT_FILES_HEADER}
+    -P ${CMAKE_CURRENT_LIST_DIR}/editions_outputs.cmake
+  DEPENDS drillkit ${CMAKE_CURRENT_LIST_DIR}/editions_outputs.cmake
+    ${CMAKE_SOURCE_DIR}/tools/launcher/drill.in ${CMAKE_SOURCE_DIR}/docs/man/drill.1.in
+  COMMENT "Exporting the list of editions"
+  VERBATIM)
+add_custom_target(drill_editions_list ALL DEPENDS ${DRILL_EDITIONS_LIST})
 install(PROGRAMS ${DRILL_LAUNCHER} DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-install(FILES ${CMAKE_SOURCE_DIR}/docs/man/drill.1 ${CMAKE_SOURCE_DIR}/docs/man/drillkit.1
+install(FILES ${DRILL_MAN_PAGE} ${CMAKE_SOURCE_DIR}/docs/man/drillkit.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The installed guide speaks to teachers; docs/authoring.md, for the project's
 # maintainers, stays in the repository.
-install(FILES ${CMAKE_SOURCE_DIR}/docs/teaching.md ${CMAKE_SOURCE_DIR}/courseware/FORMAT.md
+install(FILES ${CMAKE_SOURCE_DIR}/courseware/FORMAT.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # `cmake --build build --target uninstall` removes what `cmake --install build`

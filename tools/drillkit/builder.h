@@ -11,21 +11,15 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/geometry.h"
-#include "state/state.h"
+#include "state/sizes.h"
 #include "tools/drillkit/content_name.h"
 #include "tools/drillkit/diagnostics.h"
 #include "tools/drillkit/source.h"
+#include "tools/drillkit/wrap.h"
 
 namespace drillkit {
 
-// Rows each text may take on the screen, and the pages of a message: the
-// programs' own figures.
-inline constexpr std::size_t kStemRows = drill::geometry::kStemRows;
-inline constexpr std::size_t kChoiceRows = drill::geometry::kChoiceRows;
-inline constexpr std::size_t kBlockRows = drill::geometry::kBlockRows;  // hint and explanations
-inline constexpr std::size_t kBlockRowsClearOfStatus = drill::geometry::kBlockRowsClearOfStatus;
-inline constexpr std::size_t kMessageLineRows = drill::geometry::kMessageLineRows;
+// The lines of a message page and the pages of a message the programs hold.
 inline constexpr std::size_t kPageLines = drill::kPageLines;
 inline constexpr std::size_t kMaxPages = drill::kPages;
 
@@ -34,17 +28,6 @@ inline constexpr std::size_t kMaxPages = drill::kPages;
 // errors. Warnings do not stop the build.
 std::optional<std::string> buildContent(std::string_view source, const std::string& sourcePath,
                                         const ContentFile& target, Diagnostics& diags);
-
-// A source file read and parsed, with the content file it is for.
-struct ParsedSource {
-  std::string path;
-  ContentFile target;
-  QuestionSourceFile questions;  // of a question source
-  MessageSourceFile messages;    // of a message source
-  // When the source file was last written: of two sources that clash, the
-  // one an author has just edited is the one a warning points at.
-  std::filesystem::file_time_type modified{};
-};
 
 // Reads and parses the source file `sourcePath`, whose base name names its
 // content file ("courseware/drilla/VRB2A1.txt" is for VRB2A1). Nothing when

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "content/edition.h"
+#include "content/edition_list.h"
 #include "tools/drillkit/content_name.h"
 #include "tools/drillkit/diagnostics.h"
 

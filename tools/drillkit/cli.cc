@@ -11,6 +11,7 @@
 #include "tools/drillkit/file_io.h"
 #include "tools/drillkit/grade.h"
 #include "tools/drillkit/init.h"
+#include "tools/drillkit/keys.h"
 #include "tools/drillkit/lexicon.h"
 #include "tools/drillkit/preview.h"
 #include "tools/drillkit/sheet.h"
@@ -36,6 +37,7 @@ constexpr const char* kHelp =
        drillkit sheet [-o OUTDIR] FILE...
        drillkit grade ANSWERS...
        drillkit init DIR
+       drillkit keys [--program @ALL@] [--format table|tsv]
 
 Builds and checks the content files of the drill programs.
 
@@ -88,6 +90,13 @@ grade   Grades each answers file ANSWERS against the programs' built-in answer
 init    Copies the installed courseware sources (one folder per program, and
         FORMAT.md) into DIR, a new or empty folder, ready to edit and build.
 
+keys    Prints the programs' tables: for every group its content file, section,
+        name, question count, seconds per question and answer key, the
+        letters a courseware source's answers must match.
+          --program NAME   only the groups of @EACH@
+          --format tsv     tab-separated, one line a group after a header line
+                           (the export scripts read; default: a table)
+
 Diagnostics are printed as FILE:LINE:COL: error: ... or warning: ...
 Exit status: 0 no errors (warnings allowed), 1 errors, 2 bad usage.
 drillkit --version prints the version.
@@ -114,8 +123,12 @@ int usage(std::ostream& err, const std::string& message) {
 
 std::string help() {
   std::string text = kHelp;
-  text.replace(text.find("@ALL@"), 5, programNames("|"));
-  text.replace(text.find("@EACH@"), 6, programNames(" or of "));
+  for (std::size_t at; (at = text.find("@ALL@")) != std::string::npos;) {
+    text.replace(at, 5, programNames("|"));
+  }
+  for (std::size_t at; (at = text.find("@EACH@")) != std::string::npos;) {
+    text.replace(at, 6, programNames(" or of "));
+  }
   return text;
 }
 
@@ -132,6 +145,28 @@ bool isHelp(const std::string& arg) {
   return arg == "--help" || arg == "-h";
 }
 
+// Whether args[i] is the option `name` with a value, given as "--name VALUE"
+// or "--name=VALUE". On a match `value` holds the value (and `i` has moved on
+// past a separate one); `missing` tells a match without a value.
+bool optionValue(const std::vector<std::string>& args, std::size_t& i, std::string_view name,
+                 std::string& value, bool& missing) {
+  const std::string& arg = args[i];
+  missing = false;
+  if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
+    value = arg.substr(name.size() + 1);
+    return true;
+  }
+  if (arg != name) return false;
+  missing = i + 1 == args.size();
+  value = missing ? "" : args[++i];
+  return true;
+}
+
+// The edition a --program value names, or null (a usage error then).
+const drill::Edition* programOption(const std::string& name) {
+  return drill::findEdition(name);
+}
+
 int build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string outDir = ".";
   std::string wordnet;
@@ -143,6 +178,7 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
       printHelp(out);
       return 0;
     }
+    bool missing;
     if (arg == "-o" || arg == "--output") {
       if (i + 1 == args.size()) return usage(err, arg + " needs a folder");
       outDir = args[++i];
@@ -152,13 +188,8 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
       options.warningsAreErrors = true;
     } else if (arg == "--lexical-werror") {
       options.lexicalWarningsAreErrors = true;
-    } else if (arg == "--wordnet" || arg.starts_with("--wordnet=")) {
-      if (arg.size() == 9) {
-        if (i + 1 == args.size()) return usage(err, "--wordnet needs a folder");
-        wordnet = args[++i];
-      } else {
-        wordnet = arg.substr(10);
-      }
+    } else if (optionValue(args, i, "--wordnet", wordnet, missing)) {
+      if (missing) return usage(err, "--wordnet needs a folder");
     } else if (arg.starts_with("-") && arg != "-") {
       return usage(err, "unknown option '" + arg + "' for build");
     } else {
@@ -196,16 +227,12 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
       printHelp(out);
       return 0;
     }
-    if (arg == "--program" || arg.starts_with("--program=")) {
-      std::string name = arg.size() > 9 ? arg.substr(10) : "";
-      if (arg.size() == 9) {
-        if (i + 1 == args.size()) return usage(err, "--program needs " + programNames(" or "));
-        name = args[++i];
-      }
-      for (const drill::Edition* edition : allEditions()) {
-        if (edition->program == name) options.program = edition;
-      }
-      if (!options.program) return usage(err, "unknown program '" + name + "'");
+    std::string value;
+    bool missing;
+    if (optionValue(args, i, "--program", value, missing)) {
+      if (missing) return usage(err, "--program needs " + programNames(" or "));
+      options.program = programOption(value);
+      if (!options.program) return usage(err, "unknown program '" + value + "'");
     } else if (arg == "--partial") {
       options.partial = true;
     } else if (arg.starts_with("-")) {
@@ -252,14 +279,12 @@ int preview(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       out << kHelp;
       return 0;
     }
+    std::string letter;
+    bool missing;
     if (arg == "--all") {
       all = true;
-    } else if (arg == "--answer" || arg.starts_with("--answer=")) {
-      std::string letter = arg.size() > 8 ? arg.substr(9) : "";
-      if (arg.size() == 8) {
-        if (i + 1 == args.size()) return usage(err, "--answer needs a letter from A to E");
-        letter = args[++i];
-      }
+    } else if (optionValue(args, i, "--answer", letter, missing)) {
+      if (missing) return usage(err, "--answer needs a letter from A to E");
       if (letter.size() != 1 || std::toupper(static_cast<unsigned char>(letter[0])) < 'A' ||
           std::toupper(static_cast<unsigned char>(letter[0])) > 'E')
         return usage(err, "--answer needs a letter from A to E, not '" + letter + "'");
@@ -364,11 +389,38 @@ int grade(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   return ok ? 0 : 1;
 }
 
+int keys(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::vector<const drill::Edition*> chosen = allEditions();
+  bool tsv = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (isHelp(arg)) {
+      printHelp(out);
+      return 0;
+    }
+    std::string value;
+    bool missing;
+    if (optionValue(args, i, "--program", value, missing)) {
+      if (missing) return usage(err, "--program needs " + programNames(" or "));
+      const drill::Edition* edition = programOption(value);
+      if (!edition) return usage(err, "unknown program '" + value + "'");
+      chosen = {edition};
+    } else if (optionValue(args, i, "--format", value, missing)) {
+      if (value != "table" && value != "tsv") return usage(err, "--format needs table or tsv");
+      tsv = value == "tsv";
+    } else {
+      return usage(err, "unknown argument '" + arg + "' for keys");
+    }
+  }
+  out << (tsv ? keysTsv(chosen) : keysTable(chosen));
+  return 0;
+}
+
 }  // namespace
 
 int runDrillkit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty())
-    return usage(err, "no command given (build, check, preview, sheet, grade or init)");
+    return usage(err, "no command given (build, check, preview, sheet, grade, init or keys)");
   std::vector<std::string> rest(args.begin() + 1, args.end());
   if (isHelp(args[0])) {
     printHelp(out);
@@ -387,6 +439,7 @@ int runDrillkit(const std::vector<std::string>& args, std::ostream& out, std::os
     if (rest.size() != 1 || rest[0].starts_with("-")) return usage(err, "init takes one folder");
     return initCourseware(installedSources(), rest[0], out, err);
   }
+  if (args[0] == "keys") return keys(rest, out, err);
   return usage(err, "unknown command '" + args[0] + "'");
 }
 

@@ -5,23 +5,14 @@
 namespace drillkit {
 namespace {
 
-// The menu label of a group: its name (DRILLB) or the fixed words of its menu
-// item (DRILLA).
-std::string_view groupLabel(const drill::Edition& edition, const drill::GroupInfo& group) {
-  if (!group.name.empty()) return group.name;
-  for (const drill::MenuInfo& menu : edition.menus) {
-    int index = group.number - menu.groupBase;
-    if (index >= 1 && index <= menu.items) return menu.labels[static_cast<std::size_t>(index - 1)];
-  }
-  return {};
-}
-
+// The message files the program opens, by number: one for each section that
+// has one.
 std::vector<int> messageNumbers(const drill::Edition& edition) {
   std::vector<int> numbers;
-  for (int n : edition.messageNumbers) {
-    if (n != 0) numbers.push_back(n);
+  for (int section = 0; section < 2; ++section) {
+    char letter = edition.sectionLetter(section);
+    if (int n = edition.messageFor(std::string_view(&letter, 1))) numbers.push_back(n);
   }
-  if (edition.messageOther != 0) numbers.push_back(edition.messageOther);
   std::sort(numbers.begin(), numbers.end());
   numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
   return numbers;
@@ -118,10 +109,23 @@ std::vector<const drill::Edition*> allEditions() {
   return {drill::editions().begin(), drill::editions().end()};
 }
 
+std::string_view groupLabel(const drill::Edition& edition, const drill::GroupInfo& group) {
+  if (!group.name.empty()) return group.name;
+  for (const drill::MenuInfo& menu : edition.menus) {
+    int index = group.number - menu.groupBase;
+    if (index >= 1 && index <= menu.items) return menu.labels[static_cast<std::size_t>(index - 1)];
+  }
+  return {};
+}
+
 std::vector<ContentFile> filesOpenedBy(const drill::Edition& edition) {
   std::vector<ContentFile> files;
-  for (const drill::GroupInfo& group : edition.groups) {
-    files.push_back({&edition, ContentFile::Kind::questions, group.number, &group});
+  for (int section = 0; section < 2; ++section) {
+    const drill::MenuInfo& menu = edition.sectionMenu(section);
+    for (int item = 1; item <= menu.items; ++item) {
+      const drill::GroupInfo* group = edition.group(menu.groupBase + item);
+      if (group) files.push_back({&edition, ContentFile::Kind::questions, group->number, group});
+    }
   }
   for (int n : messageNumbers(edition)) {
     files.push_back({&edition, ContentFile::Kind::messages, n, nullptr});

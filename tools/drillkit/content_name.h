@@ -1,6 +1,6 @@
 // Which content file a name stands for, by the built-in tables of the two
 // programs: "VRB2A18" is DRILLA's question file of group 18, "MESS2B7" is
-// DRILLB's message file 7. The tables are the programs' own (content/edition.h),
+// DRILLB's message file 7. The tables are the programs' own (content/edition_list.h),
 // so a name the tool accepts is exactly a name a program opens.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "content/edition.h"
+#include "content/edition_list.h"
 
 namespace drillkit {
 
@@ -37,8 +37,12 @@ std::optional<ContentFile> identifyContentFile(std::string_view name);
 // close (a typing slip), else the list of valid names.
 std::string unknownNameMessage(std::string_view name);
 
-// Every content file `edition`'s program opens: the question file of each group,
-// then the message files.
+// The menu label of a group: its name (DRILLB) or the fixed words of its menu
+// item (DRILLA).
+std::string_view groupLabel(const drill::Edition& edition, const drill::GroupInfo& group);
+
+// Every content file `edition`'s program opens (Edition::contentFiles): the
+// question file of each group in menu order, then the message files.
 std::vector<ContentFile> filesOpenedBy(const drill::Edition& edition);
 
 // Both programs' editions, DRILLA first.

@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/drillkit/builder.h"
 #include "tools/drillkit/diagnostics.h"
+#include "tools/drillkit/source.h"
 
 namespace drillkit {
 

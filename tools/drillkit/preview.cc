@@ -4,9 +4,9 @@
 
 #include "console/console.h"
 #include "console/glyphs.h"
+#include "console/memory/memory_backend.h"
 #include "driver/startup.h"
-#include "state/state.h"
-#include "tests/support/memory_backend.h"
+#include "state/sizes.h"
 
 namespace drillkit {
 namespace {
@@ -69,9 +69,8 @@ std::string blankQuestions(int count) {
 // keys runs out, the program fails or it starts another program.
 void runProgram(const drill::Edition& edition, RecordingBackend& backend, Preview& preview) {
   console::Console console(backend, std::string(edition.program));
-  drill::install(edition, console);
   try {
-    drill::runDrill();
+    drill::runDrill(edition, console);
   } catch (const console::MemoryBackend::ScriptEnded&) {
   } catch (const console::MemoryBackend::ProgramStarted&) {
   } catch (const console::MemoryBackend::Failed& failed) {

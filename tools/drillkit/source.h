@@ -6,10 +6,12 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tools/drillkit/content_name.h"
 #include "tools/drillkit/diagnostics.h"
 
 namespace drillkit {
@@ -77,5 +79,16 @@ QuestionSourceFile parseQuestionSource(std::string_view bytes, const std::string
                                        Diagnostics& diags);
 MessageSourceFile parseMessageSource(std::string_view bytes, const std::string& file,
                                      Diagnostics& diags);
+
+// A source file read and parsed, with the content file it is for.
+struct ParsedSource {
+  std::string path;
+  ContentFile target;
+  QuestionSourceFile questions;  // of a question source
+  MessageSourceFile messages;    // of a message source
+  // When the source file was last written: of two sources that clash, the
+  // one an author has just edited is the one a warning points at.
+  std::filesystem::file_time_type modified{};
+};
 
 }  // namespace drillkit

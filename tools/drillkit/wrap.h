@@ -9,11 +9,18 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/geometry.h"
+#include "screen/layout.h"
 
 namespace drillkit {
 
-inline constexpr std::size_t kSliceWidth = drill::geometry::kSliceWidth;
+inline constexpr std::size_t kSliceWidth = drill::layout::kSliceWidth;
+
+// Rows each text may take on the screen: the programs' own figures.
+inline constexpr std::size_t kStemRows = drill::layout::kStemRows;
+inline constexpr std::size_t kChoiceRows = drill::layout::kChoiceRows;
+inline constexpr std::size_t kBlockRows = drill::layout::kBlockRows;  // hint and explanations
+inline constexpr std::size_t kBlockRowsClearOfStatus = drill::layout::kBlockRowsClearOfStatus;
+inline constexpr std::size_t kMessageLineRows = drill::layout::kMessageLineRows;
 
 struct Wrapped {
   // The rows, each at most kSliceWidth characters, without padding. An empty

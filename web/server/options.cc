@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "web/server/resume_token.h"
+
 namespace drillweb {
 
 const char* const kUsage =
@@ -15,16 +17,25 @@ and the drills in a terminal on the page.
   --courseware DIR       folder of content files linked into every session
                          (default: the installed courseware)
   --max-sessions N       sessions at once (default 64)
-  --per-address N        sessions at once from one client address (default 4)
+  --per-address N        sessions at once from one client network: an IPv4
+                         address or an IPv6 /64 (default 40)
   --idle-minutes M       end a session after M minutes without a key (default 30)
+  --resume-seconds S     keep a session whose connection dropped for S seconds,
+                         so the page can resume it (default 120; 0: end it)
+  --name NAME            this machine's name in resume tokens, for a proxy in
+                         front of several (default: the host name)
   --allow-origin ORIGIN  also accept sessions from pages of ORIGIN, for example
                          https://drills.example.org (may be repeated)
   --trusted-proxy ADDR   a reverse proxy at ADDR names the client in X-Real-IP
                          (may be repeated)
+  --user NAME            started as root: listen, then run as NAME (with its
+                         groups) before anyone is let in; the sessions run as
+                         NAME too
   --help                 show this help and exit
   --version              show the version and exit
 
-Exit status: 0 after SIGTERM or SIGINT, 1 on failure, 2 on bad usage.
+Exit status: 0 after SIGTERM, SIGINT, SIGHUP or SIGQUIT, 1 on failure, 2 on bad
+usage. SIGUSR1 writes a status line to the log.
 )";
 
 namespace {
@@ -70,9 +81,10 @@ Parsed parseOptions(const std::vector<std::string>& args, Options& options, std:
       value = arg.substr(eq + 1);
       inlineValue = true;
     }
-    static const char* const kWithValue[] = {"--listen",       "--courseware",   "--max-sessions",
-                                             "--per-address",  "--idle-minutes", "--idle-seconds",
-                                             "--allow-origin", "--trusted-proxy"};
+    static const char* const kWithValue[] = {
+        "--listen",       "--courseware",   "--max-sessions",  "--per-address",    "--idle-minutes",
+        "--idle-seconds", "--allow-origin", "--trusted-proxy", "--resume-seconds", "--name",
+        "--user"};
     bool known = false;
     for (const char* n : kWithValue) known = known || name == n;
     if (!known) {
@@ -94,12 +106,30 @@ Parsed parseOptions(const std::vector<std::string>& args, Options& options, std:
       }
     } else if (name == "--courseware") {
       options.courseware = value;
+    } else if (name == "--user") {
+      if (value.empty()) {
+        message = "--user needs a user name";
+        return Parsed::bad;
+      }
+      options.user = value;
     } else if (name == "--allow-origin") {
       options.allowOrigins.push_back(value);
     } else if (name == "--trusted-proxy") {
       options.trustedProxies.push_back(value);
+    } else if (name == "--name") {
+      if (!validMachineName(value)) {
+        message = "--name needs 1 to 63 letters, digits and '-', not '" + value + "'";
+        return Parsed::bad;
+      }
+      options.name = value;
+    } else if (name == "--resume-seconds") {
+      if (!toInt(value, 0, 24L * 3600, number)) {
+        message = "--resume-seconds needs a whole number from 0, not '" + value + "'";
+        return Parsed::bad;
+      }
+      options.resumeGrace = std::chrono::seconds(number);
     } else if (name == "--max-sessions" || name == "--per-address") {
-      if (!toInt(value, 1, 100000, number)) {
+      if (!toInt(value, 1, limits::kMaxSessionsBound, number)) {
         message = name + " needs a whole number from 1, not '" + value + "'";
         return Parsed::bad;
       }

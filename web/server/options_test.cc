@@ -13,17 +13,20 @@ TEST(Options, DefaultsListenOnLoopbackOnly) {
   EXPECT_EQ(o.listenHost, "127.0.0.1");
   EXPECT_EQ(o.listenPort, 8080);
   EXPECT_EQ(o.maxSessions, 64);
-  EXPECT_EQ(o.perAddress, 4);
+  EXPECT_GE(o.perAddress, 30);  // a class behind one address fits
   EXPECT_EQ(o.idle, std::chrono::minutes(30));
+  EXPECT_EQ(o.resumeGrace, std::chrono::seconds(120));
+  EXPECT_EQ(o.name, "");  // main() fills in the host name
 }
 
 TEST(Options, ReadsEveryOption) {
   Options o;
   std::string message;
-  ASSERT_EQ(parseOptions({"--listen", "[::1]:9000", "--courseware=/srv/c", "--max-sessions", "200",
-                          "--per-address", "2", "--idle-minutes", "5", "--allow-origin",
-                          "https://a.example", "--trusted-proxy", "127.0.0.1"},
-                         o, message),
+  ASSERT_EQ(parseOptions(
+                {"--listen", "[::1]:9000", "--courseware=/srv/c", "--max-sessions", "200",
+                 "--per-address", "2", "--idle-minutes", "5", "--allow-origin", "https://a.example",
+                 "--trusted-proxy", "127.0.0.1", "--resume-seconds", "0", "--name", "web-2"},
+                o, message),
             Parsed::run)
       << message;
   EXPECT_EQ(o.listenHost, "::1");
@@ -34,6 +37,8 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(o.idle, std::chrono::minutes(5));
   EXPECT_EQ(o.allowOrigins, std::vector<std::string>{"https://a.example"});
   EXPECT_EQ(o.trustedProxies, std::vector<std::string>{"127.0.0.1"});
+  EXPECT_EQ(o.resumeGrace, std::chrono::seconds(0));
+  EXPECT_EQ(o.name, "web-2");
 
   ASSERT_EQ(parseOptions({"--idle-seconds", "3"}, o, message), Parsed::run);
   EXPECT_EQ(o.idle, std::chrono::seconds(3));
@@ -52,6 +57,9 @@ TEST(Options, RefusesBadUsage) {
       {"--colour"},
       {"stray"},
       {"--idle-minutes", "5x"},
+      {"--resume-seconds", "-1"},
+      {"--name", "web.1"},  // the name is a part of the token: no dots
+      {"--name", ""},
   };
   for (const auto& args : cases) {
     Options o;

@@ -1,17 +1,22 @@
 // drill-web's server: one event loop (Asio) that serves the page over HTTP,
 // turns each WebSocket at /session into a private session of LOBBY on a
-// pseudo-terminal, and watches every session's terminal and process from the
-// same loop. Sessions share nothing; see docs/web.md.
+// pseudo-terminal (or resumes the one a token names), and watches every
+// session's process from the same loop. Sessions share nothing; see
+// docs/web.md.
 #pragma once
 
 #include <boost/asio/io_context.hpp>
-#include <functional>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/string_body.hpp>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "web/server/admission.h"
 #include "web/server/child.h"
 #include "web/server/options.h"
+#include "web/server/session_request.h"
 
 namespace drillweb {
 
@@ -26,6 +31,8 @@ class Session;
 
 class Server {
  public:
+  using Request = boost::beast::http::request<boost::beast::http::string_body>;
+
   Server(boost::asio::io_context& io, Options options, ChildPlan plan, PageFiles page);
   ~Server();
 
@@ -34,21 +41,24 @@ class Server {
   // Starts accepting and watching signals; returns at once (the loop runs it).
   void start();
 
-  // --- for the connections and sessions ---
   const Options& options() const { return options_; }
   const ChildPlan& plan() const { return plan_; }
   const PageFiles& page() const { return page_; }
+  const std::string& machine() const { return options_.name; }
   boost::asio::io_context& io() { return io_; }
   bool stopping() const { return stopping_; }
   void log(const std::string& line);
-  int nextSessionId() { return ++lastSessionId_; }
-  // Counts a session against the limits; 0 when it may run, else the close
-  // code that refuses it.
-  int admit(const std::string& address);
-  void release(const std::string& address);
-  void add(int id, std::shared_ptr<Session> session);
+
+  // --- for the page's connections ---
+  // An upgrade at /session from `client` on a page of `origin`: resumes the
+  // session the request's token names, or admits a new one, or refuses it.
+  void openSession(boost::asio::ip::tcp::socket socket, Request request, const Client& client,
+                   const std::string& origin, const SessionRequest& asked,
+                   std::unique_ptr<ConnectionPlace> count);
+
+  // --- for the sessions ---
+  void release(const std::string& network);
   void remove(int id);
-  int httpConnections = 0;  // HTTP connections not (yet) turned into sessions
 
  private:
   class Impl;
@@ -57,26 +67,17 @@ class Server {
   ChildPlan plan_;
   PageFiles page_;
   std::unique_ptr<Impl> impl_;
+  Admission admission_;
   bool stopping_ = false;
   int lastSessionId_ = 0;
-  int admitted_ = 0;
-  std::map<std::string, int> perAddress_;
+  ConnectionCaps connections_;
   std::map<int, std::shared_ptr<Session>> sessions_;
 
   void acceptNext();
+  void watchStatus();
   void watchChildren();
   void stopAll();
   void finishShutdown();
-};
-
-// WebSocket close codes the page tells apart.
-enum CloseCode : unsigned short {
-  kClosedEnded = 1000,
-  kClosedStopping = 1001,
-  kClosedFull = 4001,
-  kClosedAddressBusy = 4002,
-  kClosedIdle = 4003,
-  kClosedCannotStart = 4004,
 };
 
 }  // namespace drillweb

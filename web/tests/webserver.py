@@ -25,10 +25,12 @@ def wait_until(check, timeout=10.0, what="condition"):
 
 
 class WebServer:
-    def __init__(self, *args):
-        self.tmp = tempfile.mkdtemp(prefix="drill-web-test.")
+    def __init__(self, *args, wrapper=(), tmp=None):
+        """`wrapper`: a command that runs drill-web (prlimit and its options);
+        `tmp`: the TMPDIR to run it with (default: a new one)."""
+        self.tmp = tmp or tempfile.mkdtemp(prefix="drill-web-test.")
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TMPDIR": self.tmp}
-        self.proc = subprocess.Popen([DRILL_WEB, "--listen", "127.0.0.1:0", *args],
+        self.proc = subprocess.Popen([*wrapper, DRILL_WEB, "--listen", "127.0.0.1:0", *args],
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.PIPE, env=env)
         self.lines = []
@@ -57,12 +59,23 @@ class WebServer:
         return "".join(self.lines)
 
     def work_root(self):
-        roots = [os.path.join(self.tmp, n) for n in os.listdir(self.tmp)]
-        return roots[0] if roots else None
+        """The server's own folder for its sessions' folders: the one whose
+        owner file names it."""
+        for name in os.listdir(self.tmp):
+            try:
+                with open(os.path.join(self.tmp, name, "owner")) as owner:
+                    if owner.read().split()[0] == str(self.proc.pid):
+                        return os.path.join(self.tmp, name)
+            except (OSError, IndexError):
+                continue
+        return None
 
     def folders(self):
+        """The session folders there are now."""
         root = self.work_root()
-        return sorted(os.path.join(root, n) for n in os.listdir(root)) if root else []
+        if not root or not os.path.isdir(root):
+            return []
+        return sorted(os.path.join(root, n) for n in os.listdir(root) if n.startswith("session-"))
 
     @staticmethod
     def _processes():

@@ -21,16 +21,17 @@ class Closed(Exception):
 
 class WsClient:
     def __init__(self, port, host="127.0.0.1", origin=None, source=None, timeout=10,
-                 headers=()):
+                 headers=(), path="/session"):
         self.sock = socket.create_connection((host, port), timeout=timeout,
                                              source_address=(source, 0) if source else None)
         self.sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         self.buffer = b""
         self.closing = False
         self.wire_bytes = 0  # bytes received after the handshake, frame headers included
+        self.opcode = None  # of the last message recv() returned
         origin = origin if origin is not None else f"http://{host}:{port}"
         key = base64.b64encode(os.urandom(16)).decode()
-        lines = [f"GET /session HTTP/1.1", f"Host: {host}:{port}", "Upgrade: websocket",
+        lines = [f"GET {path} HTTP/1.1", f"Host: {host}:{port}", "Upgrade: websocket",
                  "Connection: Upgrade", f"Sec-WebSocket-Key: {key}", "Sec-WebSocket-Version: 13"]
         if origin:
             lines.append(f"Origin: {origin}")
@@ -100,7 +101,8 @@ class WsClient:
         return b0 & 0x0F, self._need(n)
 
     def recv(self):
-        """The next data message's bytes; raises Closed at a close frame."""
+        """The next data message's bytes (its opcode in `opcode`); raises
+        Closed at a close frame."""
         while True:
             opcode, payload = self.read_frame()
             if opcode == OP_PING:
@@ -115,4 +117,5 @@ class WsClient:
                 self.sock.close()
                 raise Closed(code, payload[2:])
             elif opcode in (OP_BINARY, OP_TEXT, OP_CONT):
+                self.opcode = opcode
                 return payload

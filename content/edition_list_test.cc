@@ -1,4 +1,4 @@
-#include "content/edition.h"
+#include "content/edition_list.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +68,56 @@ TEST(Edition, EveryListedEditionFitsTheState) {
     }
   }
   EXPECT_EQ(findEdition("LOBBY"), nullptr);
+}
+
+// A section letter names one section of one program: LOBBY and SWITCH know a
+// section by its letter alone.
+TEST(Edition, SectionLettersAreUniqueAcrossEditions) {
+  std::string seen;
+  for (const Edition* edition : editions()) {
+    for (int section = 0; section < 2; ++section) {
+      char letter = edition->sectionLetter(section);
+      SCOPED_TRACE(std::string(edition->program) + " section " + std::string(1, letter));
+      EXPECT_TRUE(letter >= 'A' && letter <= 'Z');
+      EXPECT_EQ(seen.find(letter), std::string::npos) << "a second section under this letter";
+      seen += letter;
+      EXPECT_EQ(findSectionEdition(letter), edition);
+      EXPECT_EQ(edition->sectionIndex(letter), section);
+    }
+  }
+}
+
+TEST(Edition, SectionFilesAreTheFilesItsDrillOpens) {
+  using Files = std::vector<std::string>;
+  struct Case {
+    char letter;
+    Files files;
+  };
+  const Case cases[] = {
+      {'A',
+       {"VRB2A1", "VRB2A2", "VRB2A3", "VRB2A4", "VRB2A5", "VRB2A6", "VRB2A7", "VRB2A8", "VRB2A9",
+        "MESS2A6"}},
+      {'B',
+       {"VRB2A10", "VRB2A11", "VRB2A12", "VRB2A13", "VRB2A14", "VRB2A15", "VRB2A16", "VRB2A17",
+        "VRB2A18", "MESS2A5"}},
+      {'C', {"SK2B1", "SK2B2", "SK2B3", "SK2B4", "SK2B5", "SK2B6", "SK2B7", "MESS2B10"}},
+      {'D', {"SK2B10", "SK2B11", "SK2B12", "SK2B13", "SK2B14", "SK2B15", "MESS2B7"}},
+  };
+  for (const Case& c : cases) {
+    const Edition* edition = findSectionEdition(c.letter);
+    ASSERT_NE(edition, nullptr) << c.letter;
+    EXPECT_EQ(edition->sectionFiles(c.letter), c.files) << c.letter;
+  }
+  EXPECT_EQ(findSectionEdition('?'), nullptr);
+  EXPECT_TRUE(drillaEdition().sectionFiles('C').empty());
+  EXPECT_EQ(drillbEdition().contentFiles().size(), 15u);  // 13 groups, 2 messages
+
+  for (const char* name : {"VRB2A18", "SK2B15", "MESS2A5", "MESS2B10"}) {
+    EXPECT_TRUE(isContentFileName(name)) << name;
+  }
+  for (const char* name : {"SWITCH", "SK2B8", "VRB2A19", "MESS2B5", "vrb2a1", "VRB2A1.txt", ""}) {
+    EXPECT_FALSE(isContentFileName(name)) << name;
+  }
 }
 
 TEST(Edition, FileNamesAndMessages) {

@@ -1,4 +1,5 @@
-// The in-memory back end the tests run the engine on: files by name, a script
+// The in-memory back end, beside the terminal one: the engine tests run the
+// engine on it, and drillkit's preview runs the drill program on it. Files by name, a script
 // of keys and clock advances, a clock that moves only when the script says so,
 // faults on demand (a read error at a byte of a file, a program that cannot be
 // started), and logs of what the engine did (tones, beeps, files opened, the

@@ -1,4 +1,4 @@
-#include "tests/support/memory_backend.h"
+#include "console/memory/memory_backend.h"
 
 #include <algorithm>
 #include <cmath>
