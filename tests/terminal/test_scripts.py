@@ -65,8 +65,11 @@ class InstallOfNothingBuilt(unittest.TestCase):
         for part in ("DRILLA", "DRILLB", "LOBBY", "drillkit", "courseware"):
             self.assertIn(f"-- {part}: not built, so not installed; scripts/build.sh {part} "
                           f"builds it\n", installed.stdout)
-        self.assertTrue(os.path.exists(os.path.join(prefix, "bin", "drill")))
+        for part in ("drill", "drill.1"):  # the launcher and its page are made by the build too
+            self.assertIn(f"-- {part}: not built, so not installed; scripts/build.sh "
+                          f"drill_editions_list builds it\n", installed.stdout)
         self.assertTrue(os.path.isdir(os.path.join(prefix, "share", "drill", "sources")))
+        self.assertTrue(os.path.exists(os.path.join(prefix, "share", "man", "man1", "drillkit.1")))
         self.assertFalse(os.path.exists(os.path.join(prefix, "bin", "DRILLA")))
 
         removed = subprocess.run(
