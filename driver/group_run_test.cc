@@ -74,6 +74,10 @@ TEST_F(GroupRunTest, TheCursorShowsOnlyWhereAnAnswerIsTyped) {
   cursor(true, "second digit of a question number");
   keys().press({"Enter"});
   cursor(false, "question 1 again");
+  keys().press({"A", "Space"});
+  cursor(true, "second-try question again");
+  keys().press({"Y"});
+  cursor(false, "question 1 for its second try");
   EXPECT_EQ(runTheGroup(), End::scriptEnded);
 }
 

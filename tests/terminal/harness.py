@@ -203,6 +203,16 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])
 
 
+def asleep(pid):
+    """True when process `pid` sleeps (waits in the kernel, as for input),
+    False when it runs or is gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] == "S"
+    except (FileNotFoundError, ProcessLookupError, IndexError):
+        return False
+
+
 class TerminalTest(unittest.TestCase):
     """A fixture with a scratch folder and a private tmux server."""
 

@@ -42,6 +42,7 @@ class HelpAndVersion(unittest.TestCase):
                 help_run = run([path, "--help"])
                 self.assertEqual((help_run.returncode, help_run.stderr), (0, ""))
                 self.assertRegex(help_run.stdout, rf"^usage: {name}")
+                self.assertEqual(run([path, "-h"]).stdout, help_run.stdout)
                 version_run = run([path, "--version"])
                 self.assertEqual((version_run.returncode, version_run.stderr), (0, ""))
                 found = re.fullmatch(rf"{name} \(verbal drills\) ([0-9]+\.[0-9]+\.[0-9]+)\n",
@@ -74,13 +75,22 @@ class WrongPlace(TerminalTest):
         self.assertFalse(os.path.exists(os.path.join(self.work, "SWITCH")))
 
     def test_lobby_refuses_a_folder_with_no_complete_section(self):
-        self.start(PROGRAMS["LOBBY"])
-        self.assertEqual(self.exit_status(), 1)
-        self.assert_tty_restored()
-        self.assertEqual(
-            self.stderr(),
-            f"LOBBY: {os.path.realpath(self.work)}: holds the content files of no section of the "
-            f"drills. Start the drills with drill, or with LOBBY in a folder of content files.\n")
+        def here():
+            return (f"LOBBY: {os.path.realpath(self.work)}: holds the content files of no section "
+                    f"of the drills. Start the drills with drill, or with LOBBY in a folder of "
+                    f"content files.\n")
+        visitor = ("LOBBY: the courseware: has the content files of no section of the drills. "
+                   "Please tell whoever runs this server.\n")
+
+        # A web session is marked by a non-empty DRILL_WEB_SESSION; an empty one is no mark.
+        for prelude, said in (("", here), ("export DRILL_WEB_SESSION=", here),
+                              ("export DRILL_WEB_SESSION=1", lambda: visitor)):
+            with self.subTest(prelude):
+                self.fresh_session()
+                self.start(PROGRAMS["LOBBY"], prelude=prelude)
+                self.assertEqual(self.exit_status(), 1)
+                self.assert_tty_restored()
+                self.assertEqual(self.stderr(), said())
 
     def test_drill_started_by_hand_says_how_to_start(self):
         for name, args in (("DRILLA", ()), ("DRILLB", ("--verbose",))):
@@ -194,6 +204,12 @@ class Launcher(TerminalTest):
         run([os.path.join(self.work, "prefix", "bin", "drill")], env={"HOME": self.home})
         self.assertEqual(self.links(folder),
                          {name: os.path.join(self.installed, name) for name in content_names()})
+        # Naming the installed courseware itself is a plain start: nothing filled in, no count.
+        result = run([os.path.join(self.work, "prefix", "bin", "drill"), "--courseware",
+                      self.installed], env={"HOME": self.home})
+        self.assertEqual(result.stdout, "")
+        self.assertEqual(self.links(folder),
+                         {name: os.path.join(self.installed, name) for name in content_names()})
 
     def test_quiet_silences_lobby_and_the_drill_it_starts(self):
         # DRILL_SOUND=page would put every tone in the output; --quiet wins.
@@ -248,6 +264,9 @@ class Launcher(TerminalTest):
         self.copy_courseware(elsewhere)
         os.symlink(os.path.join(elsewhere, "VRB2A1"), os.path.join(folder, "VRB2A1"))  # another's
         os.symlink(os.path.join(self.work, "gone", "SK2B1"), os.path.join(folder, "SK2B1"))  # dangling
+        with open(os.path.join(elsewhere, "VRB2A99"), "w") as extra:  # no file of the installed
+            extra.write("another courseware's own\n")
+        os.symlink(os.path.join(elsewhere, "VRB2A99"), os.path.join(folder, "VRB2A99"))
         with open(os.path.join(folder, "VRB2A2"), "w") as own:  # the user's own file
             own.write("mine\n")
         # A folder at the old place stays where it is once the new one exists.
@@ -261,6 +280,7 @@ class Launcher(TerminalTest):
         self.assertEqual(links["VRB2A1"], os.path.join(self.installed, "VRB2A1"))
         self.assertEqual(links["SK2B1"], os.path.join(self.installed, "SK2B1"))
         self.assertNotIn("VRB2A2", links)
+        self.assertNotIn("VRB2A99", links)  # the launcher's link to another courseware goes
         with open(os.path.join(folder, "VRB2A2")) as own:
             self.assertEqual(own.read(), "mine\n")
         self.assertTrue(os.path.exists(os.path.join(old, "notes")))

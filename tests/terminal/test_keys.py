@@ -8,7 +8,7 @@ import os
 import time
 import unittest
 
-from harness import ANALOGY_BAR, PROGRAMS, TIMEOUT, TerminalTest, io_count
+from harness import ANALOGY_BAR, PROGRAMS, TIMEOUT, TerminalTest, asleep, io_count
 
 
 class Keys(TerminalTest):
@@ -62,6 +62,9 @@ class Keys(TerminalTest):
         self.start_analogy_menu()
         self.tmux("send-keys", "-t", "drill", "-H", "1b", "1b", "4f", "50")
         self.wait_text(24, 16, "Quit to main menu [Y/N]? ")
+        # Both keys taken, the drill waits asleep for the next one; it does
+        # not spin on the function key it held.
+        self.wait_until(lambda: asleep(self.pid()), "the drill to wait for a key asleep")
         self.keys("n")
         self.wait_text(1, 20, ANALOGY_BAR)
 
@@ -69,7 +72,13 @@ class Keys(TerminalTest):
         # With output flow control on, Ctrl-S would stop every update without
         # a sign until Ctrl-Q; the drills take it as a key like any other.
         self.add_content_files()
-        self.start_analogy_menu()
+        before = self.start_analogy_menu()
+        self.keys("C-s")
+        # and so it stays after a suspend and resume
+        self.keys("C-z")
+        self.wait_until(lambda: self.written("tty.suspended"), "the program to stop")
+        self.write("go", b"")
+        self.wait_screen(before)
         self.keys("C-s")
         self.type("a")  # group A: its directions page must show
         self.wait_text(24, 16, "Hit any key to continue ... ...")

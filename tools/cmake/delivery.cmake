@@ -31,18 +31,22 @@ function(drill_install_checkpoint)
   install(CODE "drill_install_checkpoint()")
 endfunction()
 
-# drill_install_built(<target> [DESTINATION <dir>] [FILES <files...>] WHY <text>):
-# installs the target's file (or the FILES a target makes) when it has been
-# built, and otherwise says, in one line, that it was left out and `WHY`.
+# drill_install_built(<target> [DESTINATION <dir>] [PROGRAMS] [FILES <files...>] WHY <text>):
+# installs the target's file (or the FILES a target makes, executable with
+# PROGRAMS) when it has been built, and otherwise says, in one line, that it
+# was left out and `WHY`.
 function(drill_install_built name)
-  cmake_parse_arguments(ARG "" "DESTINATION;WHY" "FILES" ${ARGN})
+  cmake_parse_arguments(ARG "PROGRAMS" "DESTINATION;WHY" "FILES" ${ARGN})
   if(NOT ARG_WHY)
     set(ARG_WHY "scripts/build.sh ${name} builds it")
   endif()
   if(NOT ARG_DESTINATION)
     set(ARG_DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
-  if(ARG_FILES)
+  if(ARG_FILES AND ARG_PROGRAMS)
+    install(PROGRAMS ${ARG_FILES} DESTINATION ${ARG_DESTINATION} OPTIONAL)
+    set(files "${ARG_FILES}")
+  elseif(ARG_FILES)
     install(FILES ${ARG_FILES} DESTINATION ${ARG_DESTINATION} OPTIONAL)
     set(files "${ARG_FILES}")
   else()
@@ -90,10 +94,14 @@ add_custom_command(
   COMMENT "Exporting the list of editions"
   VERBATIM)
 add_custom_target(drill_editions_list ALL DEPENDS ${DRILL_EDITIONS_LIST})
-install(PROGRAMS ${DRILL_LAUNCHER} DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Made by the build, so left out (with a line) from an install of a build that
+# did not get that far.
+set(drill_editions_why "scripts/build.sh drill_editions_list builds it")
+drill_install_built(drill PROGRAMS FILES ${DRILL_LAUNCHER} WHY ${drill_editions_why})
+drill_install_built(drill.1 FILES ${DRILL_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+  WHY ${drill_editions_why})
 
-install(FILES ${DRILL_MAN_PAGE} ${CMAKE_SOURCE_DIR}/docs/man/drillkit.1
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/man/drillkit.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The installed guide speaks to teachers; docs/authoring.md, for the project's
 # maintainers, stays in the repository.
 install(FILES ${CMAKE_SOURCE_DIR}/courseware/FORMAT.md

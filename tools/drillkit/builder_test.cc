@@ -120,6 +120,10 @@ TEST(BuildQuestions, RefusesWhatTheProgramsCannotShowOrDisagreesWithTheirTables)
        "use a straight single quote"},
       {"control character", with(sourceLine(1, 6), "hint: a \x1b[31m red"), 8,
        "the control character U+001B is not in the PC character set"},
+      {"delete character", with(sourceLine(1, 6), "hint: a \x7f b"), 8,
+       "the control character U+007F is not in the PC character set"},
+      {"C1 control character", with(sourceLine(1, 6), "hint: a \u0085 b"), 8,
+       "the control character U+0085 is not in the PC character set"},
       {"marked choice not the key's", with(sourceLine(1, 1), "A*: choice A"), 3,
        "question 1 marks A as correct, but the answer key of DRILLB group 13 (Word from "
        "Context) gives E"},
@@ -174,6 +178,24 @@ TEST(BuildQuestions, ContinuationLinesJoinWithOneBlank) {
   std::optional<std::string> out = buildContent(source, "SK2B13.txt", group13(), diags);
   ASSERT_TRUE(out);
   EXPECT_NE(out->find("\"first part second part\"\r\n"), std::string::npos);
+}
+
+TEST(BuildSources, OnlyLinesEndingInCrAloneAreOldMacText) {
+  Diagnostics crOnly;
+  EXPECT_FALSE(
+      buildContent("page\rhello\r", "MESS2B7.txt", *identifyContentFile("MESS2B7"), crOnly));
+  ASSERT_EQ(crOnly.errorCount(), 1);
+  EXPECT_EQ(crOnly.all()[0].line, 1);
+  EXPECT_EQ(crOnly.all()[0].column, 5);  // the first CR, where an editor should look
+
+  // A stray CR in a file of LF lines, or one CR ending a one-line file, is
+  // no sign of CR-only line ends: the file is read by its LFs as usual.
+  Diagnostics diags;
+  EXPECT_TRUE(buildContent("# a stray\r CR\n" + questionSource(), "SK2B13.txt", group13(), diags));
+  EXPECT_TRUE(buildContent("page\r", "MESS2B7.txt", *identifyContentFile("MESS2B7"), diags));
+  std::ostringstream shown;
+  diags.print(shown);
+  EXPECT_EQ(diags.errorCount(), 0) << shown.str();
 }
 
 TEST(BuildQuestions, WarnsWhenTheStatusLineWouldCoverTheHintsLastRow) {
@@ -375,6 +397,18 @@ TEST_F(RoundTrip, SaysWhatItBuiltAndCheckedInOneLine) {
   EXPECT_EQ(runDrillkit({"check", "--partial", path("out")}, out, err), 0);
   EXPECT_EQ(out.str(),
             "drillkit: checked 1 content file (5 questions) in " + path("out") + ", 0 warnings\n");
+  EXPECT_EQ(err.str(), "");
+
+  // A message file counts as a file and brings no questions.
+  std::string message = write("src/MESS2B7.txt", "page\nA page of one line.\n");
+  out.str("");
+  EXPECT_EQ(runDrillkit({"build", "-o", path("out"), message}, out, err), 0);
+  EXPECT_EQ(out.str(),
+            "drillkit: built 1 content file (0 questions) into " + path("out") + ", 0 warnings\n");
+  out.str("");
+  EXPECT_EQ(runDrillkit({"check", "--partial", path("out")}, out, err), 0);
+  EXPECT_EQ(out.str(),
+            "drillkit: checked 2 content files (5 questions) in " + path("out") + ", 0 warnings\n");
   EXPECT_EQ(err.str(), "");
 }
 

@@ -138,6 +138,10 @@ TEST_F(CheckFile, FindsEachFaultOfAMessageFile) {
       {"line over 80",
        "1\r\n\"" + std::string(39, 'x') + std::string(42, ' ') + "\"\r\n" + lines(8),
        Severity::error, 2, 2, "line 1 of page 1 is 81 characters; only the first 80 are shown"},
+      {"empty file", "", Severity::error, 1, 1,
+       "the file is empty: DRILLB reads a page count and stops with an error"},
+      {"only blanks, past what a field may hold", std::string(1100 * 1024, ' '), Severity::error, 1,
+       1, "DRILLB stops with an error here: a field runs on for more than 1 MiB"},
   };
   for (const Fault& f : faults) expectOnly(f, *identifyContentFile("MESS2B7"));
 }
@@ -204,6 +208,9 @@ TEST(Diagnostics, ShowControlsAndStrayBytesAsCodes) {
        "2J",
        "csi <0x9B>2J"},  // a byte of no UTF-8 text
       {"cut \xe2\x82", "cut <0xE2><0x82>"},
+      {"nbsp\xc2\xa0, \xc2\xa3", "nbsp\xc2\xa0, \xc2\xa3"},  // past the C1 controls
+      {"overlong \xc0\xaf", "overlong <0xC0><0xAF>"},
+      {"two leads \xc3\xc3", "two leads <0xC3><0xC3>"},
   };
   for (const auto& [text, shown] : cases) EXPECT_EQ(printable(text), shown) << shown;
   EXPECT_EQ(formatDiagnostic({"bad\x1b.txt", 2, 3, Severity::error, "a \x07 b"}),

@@ -211,6 +211,7 @@ TEST(Cues, SameWordTakesInflectionsNotNeighbours) {
   EXPECT_FALSE(sameWord("probity", "probability"));
   EXPECT_FALSE(sameWord("fires", "first")) << "no ending cut from a word of five letters";
   EXPECT_FALSE(sameWord("facet", "facetious")) << "'-ous' is no plural";
+  EXPECT_FALSE(sameWord("basis", "basic")) << "'-is' is no plural";
 }
 
 class WarningsAsErrors : public testing::ScratchDir {};

@@ -52,6 +52,7 @@ TEST(Lexicon, Relations) {
       {"prohibited", "proscribes", std::nullopt, "synonyms (they share a verb synset)"},
       {"lay off", "fire", std::nullopt, "synonyms (they share a verb synset)"},
       {"hot", "hot", std::nullopt, std::nullopt},
+      {"fast", "fast", std::nullopt, std::nullopt},  // a word opposed to itself in another sense
       {"hot", "energetic", std::nullopt, std::nullopt},
       {"zebra", "hot", std::nullopt, std::nullopt},
   };
@@ -226,6 +227,12 @@ TEST(LexicalCues, TwoBlankShape) {
                              "have one (questions 1, 3, 5, 7, 9)"),
             std::string::npos)
       << outsiderInD;
+
+  // One two-blank set alone shows no shape of the group.
+  std::string alone =
+      lexical("VRB2A15", withQuestion(questionSource(9, kTwoBlankKey), 1,
+                                      "A stem with _____ and _____.", grid, kTwoBlankKey[0]));
+  EXPECT_EQ(alone.find("two-blank"), std::string::npos) << alone;
 
   std::string silenced = lexical(
       "VRB2A15",
