@@ -1,8 +1,8 @@
 #include "console/sound/sound_route.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace console {
@@ -27,11 +27,20 @@ SoundRoute soundRouteFromEnvironment() {
 
 namespace {
 
-// The shortest text that reads back as `value`, whatever the locale.
+// `value` (positive) with up to six decimals, trailing zeros dropped, and a
+// '.' whatever the locale. Written out by hand: the library's floating-point
+// formatting brings tables that would make the drills' code half as large
+// again.
 std::string number(double value) {
-  char text[32];
-  auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  return error == std::errc{} ? std::string(text, end) : std::string("0");
+  long long scaled = std::llround(value * 1e6);
+  std::string text = std::to_string(scaled / 1000000);
+  if (long long fraction = scaled % 1000000) {
+    std::string digits = std::to_string(fraction);
+    digits.insert(0, 6 - digits.size(), '0');
+    while (digits.back() == '0') digits.pop_back();
+    text += "." + digits;
+  }
+  return text;
 }
 
 }  // namespace
