@@ -218,6 +218,22 @@ int build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   return 0;
 }
 
+// --program NAME (or --program=NAME) at args[i]: true when it is that option,
+// with `program` set to the edition it names, or `refused` to the usage
+// error's status when the name is missing or no program's.
+bool programArgument(const std::vector<std::string>& args, std::size_t& i, std::ostream& err,
+                     const drill::Edition*& program, int& refused) {
+  std::string value;
+  bool missing;
+  if (!optionValue(args, i, "--program", value, missing)) return false;
+  if (missing) {
+    refused = usage(err, "--program needs " + programNames(" or "));
+  } else if (!(program = programOption(value))) {
+    refused = usage(err, "unknown program '" + value + "'");
+  }
+  return true;
+}
+
 int check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   CheckOptions options;
   std::vector<std::string> dirs;
@@ -227,12 +243,9 @@ int check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
       printHelp(out);
       return 0;
     }
-    std::string value;
-    bool missing;
-    if (optionValue(args, i, "--program", value, missing)) {
-      if (missing) return usage(err, "--program needs " + programNames(" or "));
-      options.program = programOption(value);
-      if (!options.program) return usage(err, "unknown program '" + value + "'");
+    int refused = 0;
+    if (programArgument(args, i, err, options.program, refused)) {
+      if (refused) return refused;
     } else if (arg == "--partial") {
       options.partial = true;
     } else if (arg.starts_with("-")) {
@@ -400,10 +413,10 @@ int keys(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     std::string value;
     bool missing;
-    if (optionValue(args, i, "--program", value, missing)) {
-      if (missing) return usage(err, "--program needs " + programNames(" or "));
-      const drill::Edition* edition = programOption(value);
-      if (!edition) return usage(err, "unknown program '" + value + "'");
+    int refused = 0;
+    const drill::Edition* edition = nullptr;
+    if (programArgument(args, i, err, edition, refused)) {
+      if (refused) return refused;
       chosen = {edition};
     } else if (optionValue(args, i, "--format", value, missing)) {
       if (value != "table" && value != "tsv") return usage(err, "--format needs table or tsv");
