@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/sound/square_wave.h"
+
 namespace console {
 
 SoundRoute soundRouteFor(const char* setting, bool remote) {
@@ -46,7 +48,7 @@ std::string number(double value) {
 }  // namespace
 
 std::string pageToneSequence(double hz, double ticks) {
-  if (!(std::isfinite(hz) && hz > 0 && std::isfinite(ticks) && ticks > 0)) return {};
+  if (!canSound(hz, ticks)) return {};
   return "\x1b]" + std::to_string(kPageToneOsc) + ";tone;" + number(hz) + ";" + number(ticks) +
          "\x1b\\";
 }

@@ -9,8 +9,7 @@ namespace console {
 
 std::vector<std::int16_t> squareWave(double hz, double ticks, const ToneShape& shape) {
   const double rate = shape.sampleRate;
-  if (!(hz > 0) || !(ticks > 0) || !std::isfinite(hz) || !std::isfinite(ticks) || !(rate > 0) ||
-      hz >= rate / 2) {
+  if (!canSound(hz, ticks) || !(rate > 0) || hz >= rate / 2) {
     return {};
   }
   const double seconds = std::min(ticks / kTicksPerSecond, kMaxToneSeconds);

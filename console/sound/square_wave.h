@@ -3,6 +3,7 @@
 // ends so that it starts and stops without a pop. Pure functions, no device.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,12 @@ inline constexpr double kTicksPerSecond = 18.2;
 
 // The longest tone synthesized; longer requests are cut to this length.
 inline constexpr double kMaxToneSeconds = 10.0;
+
+// True when a tone of `hz` lasting `ticks` clock ticks can sound at all: both
+// are positive finite numbers.
+inline bool canSound(double hz, double ticks) {
+  return hz > 0 && ticks > 0 && std::isfinite(hz) && std::isfinite(ticks);
+}
 
 struct ToneShape {
   int sampleRate = 48000;      // samples per second

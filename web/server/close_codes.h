@@ -1,7 +1,10 @@
-// The WebSocket close codes the page tells apart.
+// What the page is told: the WebSocket close codes it tells apart, and the
+// name the server answers under (its Server header).
 #pragma once
 
 namespace drillweb {
+
+inline constexpr const char* kServerName = "drill-web";
 
 enum CloseCode : unsigned short {
   kClosedEnded = 1000,        // LOBBY ended well: the student left the drills

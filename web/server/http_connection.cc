@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "web/server/admission.h"
+#include "web/server/close_codes.h"
 #include "web/server/limits.h"
 #include "web/server/origin.h"
 #include "web/server/server.h"
@@ -23,8 +24,6 @@ namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
 namespace {
-
-const char* const kServerName = "drill-web";
 
 std::string text(beast::string_view view) {
   return std::string(view.data(), view.size());

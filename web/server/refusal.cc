@@ -6,6 +6,7 @@
 #include <boost/beast/websocket/stream.hpp>
 #include <memory>
 
+#include "web/server/close_codes.h"
 #include "web/server/limits.h"
 
 namespace asio = boost::asio;
@@ -16,8 +17,6 @@ namespace websocket = beast::websocket;
 namespace drillweb {
 
 namespace {
-
-const char* const kServerName = "drill-web";
 
 struct Refusal : std::enable_shared_from_this<Refusal> {
   Refusal(asio::ip::tcp::socket socket, http::request<http::string_body> upgrade,

@@ -18,10 +18,6 @@ namespace http = beast::http;
 namespace websocket = beast::websocket;
 using Clock = std::chrono::steady_clock;
 
-namespace {
-const char* const kServerName = "drill-web";
-}
-
 Session::Session(Server& server, int id, Client client, std::string origin, std::string zone)
     : server_(server),
       id_(id),
