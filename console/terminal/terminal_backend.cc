@@ -42,6 +42,7 @@
 #include "console/terminal/key_map.h"
 #include "console/terminal/palette.h"
 #include "console/terminal/program_path.h"
+#include "console/terminal/row_update.h"
 #include "console/terminal/screen_diff.h"
 #include "console/terminal/signal_pipe.h"
 #include "console/terminal/wait_time.h"
@@ -77,6 +78,14 @@ constexpr suseconds_t kRestoreLimitUs = 200000;
 [[noreturn]] void startUpFailure(const std::string& program, const std::string& reason) {
   std::fprintf(stderr, "%s: %s\n", program.c_str(), reason.c_str());
   std::exit(1);
+}
+
+// A capability string of the terminal set up last as its description holds
+// it, padding and all, or "".
+std::string rawCapability(const char* name) {
+  const char* text = tigetstr(name);
+  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return {};
+  return text;
 }
 
 // A capability string of the terminal set up last, or "".
@@ -151,7 +160,10 @@ class TerminalBackend final : public Backend {
       : program_(std::move(program)), options_(options) {
     start();
   }
-  ~TerminalBackend() override { restore(); }
+  ~TerminalBackend() override {
+    restore();
+    if (nullFd_ >= 0) ::close(nullFd_);
+  }
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
@@ -205,6 +217,9 @@ class TerminalBackend final : public Backend {
   void ringBell();
   void showNotice();
   void writeRun(const CellRun& run);
+  void verifyRowUpdates();
+  bool sendRowUpdate(const std::vector<CellRun>& runs, const CursorPlace& cursor);
+  void catchUpLibrary();
   cchar_t cellChar(std::uint8_t code, std::uint8_t fg, std::uint8_t bg);
   short pairFor(int fg, int bg);
   std::optional<std::string> readKey();
@@ -227,6 +242,10 @@ class TerminalBackend final : public Backend {
   bool tooSmall_ = false;        // the size notice shows instead of the screen
   bool wholeRefreshes_ = false;  // a refresh reaches the terminal in one write
   int cursorVisibility_ = -1;
+  std::optional<CursorPlace> place_;        // where the last present left the cursor
+  std::optional<RowUpdateModel> rowModel_;  // set when row updates may bypass the library
+  int nullFd_ = -1;                         // /dev/null, for catching the library up
+  bool libraryBehind_ = false;              // a row update went out without the library
   bool inputMayBePending_ = true;       // false after a read found nothing and no input came since
   bool libraryMayHold_ = false;         // a read took input and gave no key: look again soon
   std::optional<std::string> heldKey_;  // a function key read with the Escape before it
@@ -281,6 +300,7 @@ void TerminalBackend::start() {
     pairs_ = PairTable(COLOR_PAIRS);
     useWaitingColours();
   }
+  if (options_.rowUpdates) verifyRowUpdates();
   signals::armRescue(shellModes_, exitSequence());
 }
 
@@ -422,14 +442,25 @@ void TerminalBackend::showNotice() {
 
 void TerminalBackend::paint() {
   tooSmall_ = LINES < kMinRows || COLS < kMinCols;
-  if (tooSmall_) return showNotice();
+  int rows = std::min(LINES, Screen::kRows);
+  std::vector<CellRun> runs;
+  if (!tooSmall_) runs = changedRuns(shown_ ? &*shown_ : nullptr, model_, rows);
+  CursorPlace cursor = cursorPlace(model_, rows, COLS);
+  if (!tooSmall_ && sendRowUpdate(runs, cursor)) {
+    shown_ = model_;
+    return;
+  }
+  catchUpLibrary();
+  place_ = cursor;
+  if (tooSmall_) {
+    place_.reset();
+    return showNotice();
+  }
   if (!shown_) {
     werase(stdscr);
     clearok(curscr, TRUE);
   }
-  int rows = std::min(LINES, Screen::kRows);
-  for (const CellRun& run : changedRuns(shown_ ? &*shown_ : nullptr, model_, rows)) writeRun(run);
-  CursorPlace cursor = cursorPlace(model_, rows, COLS);
+  for (const CellRun& run : runs) writeRun(run);
   int visibility = cursor.visible ? 1 : 0;
   if (visibility != cursorVisibility_) {
     signals::OutputBusy busy;
@@ -439,6 +470,163 @@ void TerminalBackend::paint() {
   wmove(stdscr, cursor.row - 1, cursor.col - 1);
   sendToTerminal();
   shown_ = model_;
+}
+
+// --- updates of one row that bypass the library's refresh ---
+//
+// While a drill waits, the screen changes by a clock digit or a timer marker
+// step on the row where the cursor is parked, about twice a second, and the
+// library's refresh spends nearly all of such an update's CPU working out the
+// cheapest cursor movement. Such an update is sent here instead: the same
+// bytes the refresh would send (RowUpdateModel reproduces its choices for the
+// terminals it was verified for), in one write, through writeToTerminal.
+//
+// What keeps the library true: the cells go into stdscr and on to the
+// library's picture of the wanted screen (wnoutrefresh) as ever, and the
+// cursor stays where the library believes it is. Its picture of the terminal
+// (curscr) and the line hashes it keeps for that picture cannot be set from
+// outside, so they stay as they were, and before the library next draws or
+// leaves (catchUpLibrary) it is given the refresh it missed with its output
+// going to /dev/null: it then holds exactly what it would hold had it sent
+// every update itself, and from there on every refresh is what it would have
+// been.
+
+void TerminalBackend::verifyRowUpdates() {
+  // Magic-cookie attributes and a standout that clears to the end of the
+  // line take the library's refresh down other paths.
+  if (tigetnum("xmc") > 0 || tigetflag("xhp") > 0) return;
+  TerminalMoves moves;
+  moves.cup = rawCapability("cup");
+  moves.hpa = rawCapability("hpa");
+  moves.vpa = rawCapability("vpa");
+  moves.cub1 = rawCapability("cub1");
+  moves.cub = rawCapability("cub");
+  moves.cuf1 = rawCapability("cuf1");
+  moves.cuf = rawCapability("cuf");
+  moves.cr = rawCapability("cr");
+  moves.home = rawCapability("home");
+  moves.cud1 = rawCapability("cud1");
+  moves.cud = rawCapability("cud");
+  moves.ll = rawCapability("ll");
+  moves.ht = rawCapability("ht");
+  moves.cbt = rawCapability("cbt");
+  moves.rmp = rawCapability("rmp");
+  moves.initTabs = tigetnum("it");
+  moves.autoLeft = tigetflag("bw") > 0;
+  moves.tabsMagic = tigetflag("xt") > 0;
+  moves.tildeGlitch = tigetflag("hz") > 0;
+  moves.hardTabsOff = std::getenv("NCURSES_NO_HARD_TABS") != nullptr;
+  moves.baud = baudrate();
+  moves.utf8 = utf8_;
+  rowModel_ = RowUpdateModel::verify(moves);
+  if (!rowModel_) return;
+  nullFd_ = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (nullFd_ < 0) rowModel_.reset();  // the library could not be caught up
+}
+
+// The cells of row `row` (0-based) of stdscr, COLS of them and room for the
+// end mark.
+void readRow(int row, std::vector<cchar_t>& cells) {
+  cells.assign(static_cast<std::size_t>(COLS) + 1, cchar_t{});
+  mvwin_wchnstr(stdscr, row, 0, cells.data(), COLS);
+}
+
+// `cells` as the row model sees them: cells equal byte for byte (as the
+// library compares them) get equal ids, shared through `kinds` (the first
+// cell of each id) between the rows compared.
+std::vector<RowCell> modelCells(const std::vector<cchar_t>& cells,
+                                std::vector<const cchar_t*>& kinds) {
+  std::vector<RowCell> out(static_cast<std::size_t>(COLS));
+  for (std::size_t col = 0; col < out.size(); ++col) {
+    const cchar_t& cell = cells[col];
+    RowCell& mine = out[col];
+    int id = -1;
+    if (col > 0 && std::memcmp(&cell, &cells[col - 1], sizeof cell) == 0) id = out[col - 1].id;
+    for (std::size_t k = 0; id < 0 && k < kinds.size(); ++k) {
+      if (std::memcmp(&cell, kinds[k], sizeof cell) == 0) id = static_cast<int>(k);
+    }
+    if (id < 0) {
+      id = static_cast<int>(kinds.size());
+      kinds.push_back(&cell);
+    }
+    mine.id = id;
+    mine.glyph = static_cast<char32_t>(cell.chars[0]);
+    bool single = cell.chars[0] != 0 && cell.chars[1] == 0;
+    mine.space = single && cell.chars[0] == L' ';
+    bool pairZero = cell.attr == A_NORMAL;
+#if NCURSES_EXT_COLORS
+    pairZero = pairZero && cell.ext_color == 0;
+#endif
+    mine.plain = single && pairZero && ::wcwidth(cell.chars[0]) == 1;
+  }
+  return out;
+}
+
+// True when `shown` and `wanted` differ in their colour pair alone, which the
+// refresh may take for no change when the two pairs have the same colours.
+bool pairAloneDiffers(const cchar_t& shown, const cchar_t& wanted) {
+  return std::memcmp(shown.chars, wanted.chars, sizeof shown.chars) == 0 &&
+         (shown.attr & ~A_COLOR) == (wanted.attr & ~A_COLOR);
+}
+
+// Sends `runs` as one row update when the library's refresh would send only
+// them, on the row where the cursor stays hidden and in place; false, with
+// nothing sent, when the refresh has to do it.
+bool TerminalBackend::sendRowUpdate(const std::vector<CellRun>& runs, const CursorPlace& cursor) {
+  if (!rowModel_ || !wholeRefreshes_ || !shown_ || isendwin() || cursor.visible ||
+      cursorVisibility_ != 0 || place_ != cursor) {
+    return false;
+  }
+  if (runs.empty()) return true;  // the refresh would send nothing either
+  for (const CellRun& run : runs) {
+    if (run.row != cursor.row) return false;
+  }
+  int row = cursor.row - 1;
+  std::vector<cchar_t> shownCells;
+  std::vector<cchar_t> wantedCells;
+  readRow(row, shownCells);
+  for (const CellRun& run : runs) writeRun(run);
+  readRow(row, wantedCells);
+  wmove(stdscr, row, cursor.col - 1);
+  std::vector<const cchar_t*> kinds;
+  std::vector<RowCell> shownRow = modelCells(shownCells, kinds);
+  std::vector<RowCell> wantedRow = modelCells(wantedCells, kinds);
+  for (std::size_t col = 0; col < wantedRow.size(); ++col) {
+    if (shownRow[col].id != wantedRow[col].id &&
+        pairAloneDiffers(shownCells[col], wantedCells[col])) {
+      return false;
+    }
+  }
+  std::optional<std::string> bytes = rowModel_->bytes(shownRow, wantedRow, row, cursor.col - 1);
+  if (!bytes) return false;  // the runs are in stdscr: the refresh sends them
+  wnoutrefresh(stdscr);
+  libraryBehind_ = true;
+  writeToTerminal(*bytes);
+  if (options_.rowUpdateCount) ++*options_.rowUpdateCount;
+  return true;
+}
+
+// Gives the library the refresh it missed, with its output going nowhere.
+// Should standard output not be redirected, the library is left behind, and
+// its next refresh sends the row that changed once more: the terminal shows
+// the same, in more bytes. (A fault in the library meanwhile would write the
+// terminal's exit sequence into /dev/null; the tty modes are still restored.)
+void TerminalBackend::catchUpLibrary() {
+  if (!libraryBehind_ || isendwin()) return;
+  int terminal = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (terminal < 0) return;
+  auto redirect = [](int from) {
+    int done = -1;
+    do done = ::dup2(from, STDOUT_FILENO);
+    while (done < 0 && errno == EINTR);
+    return done == STDOUT_FILENO;
+  };
+  if (redirect(nullFd_)) {
+    doupdate();
+    libraryBehind_ = false;
+    redirect(terminal);
+  }
+  ::close(terminal);
 }
 
 double TerminalBackend::clock() {
@@ -485,6 +673,7 @@ void TerminalBackend::endBySignal(int number) {
 }
 
 void TerminalBackend::resize() {
+  catchUpLibrary();
   winsize size{};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resizeterm(size.ws_row, size.ws_col);
@@ -494,6 +683,7 @@ void TerminalBackend::resize() {
 }
 
 void TerminalBackend::suspend() {
+  catchUpLibrary();
   restore();
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;

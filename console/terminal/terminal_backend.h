@@ -21,6 +21,14 @@ struct TerminalOptions {
   // window is too small for the screen are refused with it. 0 Hz: silence.
   double refusedHz = 0;
   double refusedTicks = 0;
+  // Small updates of the row where the cursor rests hidden (a clock, a timer
+  // marker) are sent without the curses library's refresh, in the same bytes
+  // it would send, on terminals whose movement capabilities the back end
+  // knows. Off: every update goes through the library.
+  bool rowUpdates = true;
+  // Counts the row updates sent that way, when set (for tests and
+  // measurements).
+  long* rowUpdateCount = nullptr;
 };
 
 // Takes over the terminal. When standard input and output are not a terminal,
