@@ -160,10 +160,7 @@ class TerminalBackend final : public Backend {
       : program_(std::move(program)), options_(options) {
     start();
   }
-  ~TerminalBackend() override {
-    restore();
-    if (nullFd_ >= 0) ::close(nullFd_);
-  }
+  ~TerminalBackend() override { restore(); }
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
@@ -244,7 +241,6 @@ class TerminalBackend final : public Backend {
   int cursorVisibility_ = -1;
   std::optional<CursorPlace> place_;        // where the last present left the cursor
   std::optional<RowUpdateModel> rowModel_;  // set when row updates may bypass the library
-  int nullFd_ = -1;                         // /dev/null, for catching the library up
   bool libraryBehind_ = false;              // a row update went out without the library
   bool inputMayBePending_ = true;       // false after a read found nothing and no input came since
   bool libraryMayHold_ = false;         // a read took input and gave no key: look again soon
@@ -519,9 +515,6 @@ void TerminalBackend::verifyRowUpdates() {
   moves.baud = baudrate();
   moves.utf8 = utf8_;
   rowModel_ = RowUpdateModel::verify(moves);
-  if (!rowModel_) return;
-  nullFd_ = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (nullFd_ < 0) rowModel_.reset();  // the library could not be caught up
 }
 
 // The cells of row `row` (0-based) of stdscr, COLS of them and room for the
@@ -606,27 +599,29 @@ bool TerminalBackend::sendRowUpdate(const std::vector<CellRun>& runs, const Curs
   return true;
 }
 
-// Gives the library the refresh it missed, with its output going nowhere.
-// Should standard output not be redirected, the library is left behind, and
-// its next refresh sends the row that changed once more: the terminal shows
-// the same, in more bytes. (A fault in the library meanwhile would write the
+// Gives the library the refresh it missed, with its output going to
+// /dev/null. Called before every refresh of the library's own and before it
+// leaves, each of which brings it up to date: should /dev/null not open, that
+// refresh sends the row that changed once more, and the terminal shows the
+// same in more bytes. (A fault in the library meanwhile would write the
 // terminal's exit sequence into /dev/null; the tty modes are still restored.)
 void TerminalBackend::catchUpLibrary() {
   if (!libraryBehind_ || isendwin()) return;
-  int terminal = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-  if (terminal < 0) return;
+  libraryBehind_ = false;
+  int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  int terminal = null < 0 ? -1 : ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
   auto redirect = [](int from) {
     int done = -1;
     do done = ::dup2(from, STDOUT_FILENO);
     while (done < 0 && errno == EINTR);
     return done == STDOUT_FILENO;
   };
-  if (redirect(nullFd_)) {
+  if (terminal >= 0 && redirect(null)) {
     doupdate();
-    libraryBehind_ = false;
     redirect(terminal);
   }
-  ::close(terminal);
+  if (terminal >= 0) ::close(terminal);
+  if (null >= 0) ::close(null);
 }
 
 double TerminalBackend::clock() {
