@@ -74,91 +74,105 @@ bool RowUpdateModel::sendable(const RowCell& cell) const {
   return g != 0xA3 && g != 0xB0 && g != 0xB1 && g != 0xB7 && g != 0xAD;
 }
 
-std::string RowUpdateModel::glyphBytes(char32_t g) const {
-  if (g < 0x80) return std::string(1, static_cast<char>(g));
-  // Latin-1 only (sendable): two bytes of UTF-8.
-  return {static_cast<char>(0xC0 | (g >> 6)), static_cast<char>(0x80 | (g & 0x3F))};
+void RowUpdateModel::appendGlyph(char32_t g, std::string& out) const {
+  if (g < 0x80) {
+    out += static_cast<char>(g);
+  } else {  // Latin-1 only (sendable): two bytes of UTF-8
+    out += static_cast<char>(0xC0 | (g >> 6));
+    out += static_cast<char>(0x80 | (g & 0x3F));
+  }
 }
 
 // The relative move from (fromRow, fromCol) to (row, col), rows only
-// downward: its cost, and its bytes in `out` when asked for.
+// downward: its cost, and, when `out` is given, its bytes appended to it.
 int RowUpdateModel::relative(std::span<const RowCell> wanted, int fromRow, int fromCol, int row,
                              int col, std::string* out) const {
   int vcost = 0;
-  std::string vertical;
   if (row != fromRow) {
     if (row < fromRow) return kInfinity;
     // Row address first; the parametrised move down costs as much, and is
     // taken only when cheaper; one line down is a newline, not used while
     // newlines are not translated.
     vcost = cost(kParamLength);
-    vertical = "\x1b[" + decimal(row + 1) + "d";
+    if (out) *out += "\x1b[" + decimal(row + 1) + "d";
   }
-  int hcost = 0;
-  std::string horizontal;
-  if (col != fromCol) {
-    hcost = cost(kParamLength);
-    horizontal = "\x1b[" + decimal(col + 1) + "G";
-    // The parametrised moves cost as much as the column address: never
-    // strictly cheaper, never taken.
-    int step = 0;
-    std::string steps;
-    if (col > fromCol) {
-      int at = fromCol;
-      int n = col - at;
-      // Moving right over plain ASCII cells in the colours of pair 0 is
-      // writing them again: one character a cell.
-      bool overwrite = n > 0;
-      for (int i = 0; overwrite && i < n; ++i) {
-        const RowCell& cell = wanted[static_cast<std::size_t>(at + i)];
-        overwrite = cell.plain && cell.glyph < 0x80;
-      }
-      if (overwrite) {
-        for (int i = 0; i < n; ++i)
-          steps += glyphBytes(wanted[static_cast<std::size_t>(at + i)].glyph);
-        step += n * charTime_;
-      } else {
-        for (int i = 0; i < n; ++i) steps += kCuf1;
-        step += n * cost(static_cast<int>(kCuf1.size()));
-      }
+  if (col == fromCol) return vcost;
+  // The column address; the parametrised moves cost as much, never strictly
+  // less, so they are never taken.
+  int hcost = cost(kParamLength);
+  int n = col > fromCol ? col - fromCol : fromCol - col;
+  bool overwrite = false;
+  int step = 0;
+  if (col > fromCol) {
+    // Moving right over plain ASCII cells in the colours of pair 0 is
+    // writing them again, one character a cell; else one cursor-right each.
+    overwrite = true;
+    for (int i = 0; overwrite && i < n; ++i) {
+      const RowCell& cell = wanted[static_cast<std::size_t>(fromCol + i)];
+      overwrite = cell.plain && cell.glyph < 0x80;
+    }
+    step = overwrite ? n * charTime_ : n * cost(static_cast<int>(kCuf1.size()));
+  } else {
+    step = n * cost(static_cast<int>(kCub1.size()));
+  }
+  bool stepping = step < hcost;
+  if (out) {
+    if (!stepping) {
+      *out += "\x1b[" + decimal(col + 1) + "G";
+    } else if (col < fromCol) {
+      out->append(static_cast<std::size_t>(n), kCub1[0]);
     } else {
-      for (int i = 0; i < fromCol - col; ++i) steps += kCub1;
-      step += (fromCol - col) * cost(1);
-    }
-    if (step < hcost) {
-      hcost = step;
-      horizontal = steps;
+      for (int i = 0; i < n; ++i) {
+        if (overwrite) {
+          *out += static_cast<char>(wanted[static_cast<std::size_t>(fromCol + i)].glyph);
+        } else {
+          *out += kCuf1;
+        }
+      }
     }
   }
-  if (out) *out = vertical + horizontal;
-  return vcost + hcost;
+  return vcost + (stepping ? step : hcost);
 }
 
-// The library's move from column `from` to column `to` of row `row`.
-std::string RowUpdateModel::move(std::span<const RowCell> wanted, int row, int from, int to) const {
-  if (from == to) return {};
+// The library's move from column `from` to column `to` of row `row`, appended
+// to `out`: direct address, unless one of the local tactics is strictly
+// cheaper (relative, carriage return then relative, home then relative, in
+// that order, each taken only when it beats the best before it).
+void RowUpdateModel::move(std::span<const RowCell> wanted, int row, int from, int to,
+                          std::string& out) const {
+  if (from == to) return;
   int columns = static_cast<int>(wanted.size());
-  std::string best = "\x1b[" + decimal(row + 1) + ";" + decimal(to + 1) + "H";
-  int use = cost(kCupLength);
   bool notLocal =
       to > kLongDistance && to < columns - 1 - kLongDistance && std::abs(to - from) > kLongDistance;
-  if (notLocal) return best;
-  std::string bytes;
-  if (int c = relative(wanted, row, from, row, to, nullptr); c < use) {
-    use = c;
-    relative(wanted, row, from, row, to, &bytes);
-    best = bytes;
+  int tactic = 0;
+  int use = cost(kCupLength);
+  if (!notLocal) {
+    if (int c = relative(wanted, row, from, row, to, nullptr); c < use) {
+      tactic = 1;
+      use = c;
+    }
+    if (int c = cost(1) + relative(wanted, row, 0, row, to, nullptr); c < use) {
+      tactic = 2;
+      use = c;
+    }
+    if (int c = cost(3) + relative(wanted, 0, 0, row, to, nullptr); c < use) tactic = 3;
   }
-  if (int c = relative(wanted, row, 0, row, to, nullptr); cost(1) + c < use) {
-    use = cost(1) + c;
-    relative(wanted, row, 0, row, to, &bytes);
-    best = std::string(kCr) + bytes;
+  switch (tactic) {
+    case 0:
+      out += "\x1b[" + decimal(row + 1) + ";" + decimal(to + 1) + "H";
+      break;
+    case 1:
+      relative(wanted, row, from, row, to, &out);
+      break;
+    case 2:
+      out += kCr;
+      relative(wanted, row, 0, row, to, &out);
+      break;
+    default:
+      out += kHome;
+      relative(wanted, 0, 0, row, to, &out);
+      break;
   }
-  if (int c = relative(wanted, 0, 0, row, to, nullptr); cost(3) + c < use) {
-    relative(wanted, 0, 0, row, to, &bytes);
-    best = std::string(kHome) + bytes;
-  }
-  return best;
 }
 
 std::optional<std::string> RowUpdateModel::bytes(std::span<const RowCell> shown,
@@ -172,10 +186,10 @@ std::optional<std::string> RowUpdateModel::bytes(std::span<const RowCell> shown,
     return cells[static_cast<std::size_t>(col)];
   };
   int first = 0;
-  while (first < columns && at(shown, first).id == at(wanted, first).id) ++first;
+  while (first < columns && same(at(shown, first), at(wanted, first))) ++first;
   if (first == columns) return std::string();
   int last = columns - 1;
-  while (at(shown, last).id == at(wanted, last).id) --last;
+  while (same(at(shown, last), at(wanted, last))) --last;
   // The last column moves the cursor past the edge (wrapping, or not).
   if (last == columns - 1) return std::nullopt;
   for (int col = first; col <= last; ++col) {
@@ -186,8 +200,7 @@ std::optional<std::string> RowUpdateModel::bytes(std::span<const RowCell> shown,
   // that out of the question.
   if (at(wanted, 0).space) {
     bool unlike = false;
-    for (int col = 1; col < first && !unlike; ++col)
-      unlike = at(wanted, col).id != at(wanted, 0).id;
+    for (int col = 1; col < first && !unlike; ++col) unlike = !same(at(wanted, col), at(wanted, 0));
     if (!unlike) return std::nullopt;
   }
   // A row that ends with spaces may be cleared to its end, or have cells
@@ -195,26 +208,27 @@ std::optional<std::string> RowUpdateModel::bytes(std::span<const RowCell> shown,
   // same before and after and lies at or past the changed cells.
   if (const RowCell& blank = at(wanted, columns - 1); blank.space) {
     int shownLast = columns - 1;
-    while (shownLast > first && at(shown, shownLast).id == blank.id) --shownLast;
+    while (shownLast > first && same(at(shown, shownLast), blank)) --shownLast;
     int wantedLast = columns - 1;
-    while (wantedLast > first && at(wanted, wantedLast).id == blank.id) --wantedLast;
+    while (wantedLast > first && same(at(wanted, wantedLast), blank)) --wantedLast;
     if (shownLast != wantedLast || wantedLast < last) return std::nullopt;
   }
   // A row of one cell throughout may be cleared to the end of the screen.
   if (std::all_of(wanted.begin(), wanted.end(),
-                  [&](const RowCell& cell) { return cell.id == wanted.front().id; })) {
+                  [&](const RowCell& cell) { return same(cell, wanted.front()); })) {
     return std::nullopt;
   }
   int equal = 1;
   int unchanged = 0;
   for (int col = first + 1; col <= last; ++col) {
-    equal = at(wanted, col).id == at(wanted, col - 1).id ? equal + 1 : 1;
-    unchanged = at(wanted, col).id == at(shown, col).id ? unchanged + 1 : 0;
+    equal = same(at(wanted, col), at(wanted, col - 1)) ? equal + 1 : 1;
+    unchanged = same(at(wanted, col), at(shown, col)) ? unchanged + 1 : 0;
     if (equal > kLongestRun || unchanged > kLongestRun) return std::nullopt;
   }
-  std::string out = move(wanted, row, park, first);
-  for (int col = first; col <= last; ++col) out += glyphBytes(at(wanted, col).glyph);
-  out += move(wanted, row, last + 1, park);
+  std::string out;
+  move(wanted, row, park, first, out);
+  for (int col = first; col <= last; ++col) appendGlyph(at(wanted, col).glyph, out);
+  move(wanted, row, last + 1, park, out);
   return out;
 }
 

@@ -20,23 +20,29 @@
 // Whatever falls outside is refused, and the library draws it as ever.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 
 namespace console::terminal {
 
-// One cell of a row as the library holds it. `id` tells cells apart exactly
-// as the library compares them (equal ids: equal cells). `plain`: one
-// character of one column in colour pair 0 with no attribute, which the
-// refresh writes as its bytes with no attribute change; `glyph` is then that
-// character.
+// One cell of a row as the library holds it. `bytes` are the cell's bytes,
+// which the library compares to tell cells apart. `plain`: one character of
+// one column in colour pair 0 with no attribute, which the refresh writes as
+// its bytes with no attribute change; `glyph` is then that character.
 struct RowCell {
-  int id = 0;
+  std::array<std::uint64_t, 4> bytes{};
   bool plain = false;
   char32_t glyph = U' ';
   bool space = false;  // a space, whatever its colours and attributes
 };
+
+inline bool same(const RowCell& a, const RowCell& b) {
+  return a.bytes[0] == b.bytes[0] && a.bytes[1] == b.bytes[1] && a.bytes[2] == b.bytes[2] &&
+         a.bytes[3] == b.bytes[3];
+}
 
 // The terminal as the library's cursor movement sees it.
 struct TerminalMoves {
@@ -68,11 +74,11 @@ class RowUpdateModel {
  private:
   RowUpdateModel() = default;
   int cost(int characters) const { return characters * charTime_; }
-  std::string move(std::span<const RowCell> wanted, int row, int from, int to) const;
+  void move(std::span<const RowCell> wanted, int row, int from, int to, std::string& out) const;
   bool sendable(const RowCell& cell) const;
   int relative(std::span<const RowCell> wanted, int fromRow, int fromCol, int row, int col,
                std::string* out) const;
-  std::string glyphBytes(char32_t glyph) const;
+  void appendGlyph(char32_t glyph, std::string& out) const;
 
   int charTime_ = 1;
   bool utf8_ = false;

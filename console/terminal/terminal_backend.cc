@@ -242,6 +242,10 @@ class TerminalBackend final : public Backend {
   std::optional<CursorPlace> place_;        // where the last present left the cursor
   std::optional<RowUpdateModel> rowModel_;  // set when row updates may bypass the library
   bool libraryBehind_ = false;              // a row update went out without the library
+  struct RowScratch {  // kept between row updates, so that one allocates nothing
+    std::vector<cchar_t> shownCells, wantedCells;
+    std::vector<RowCell> shown, wanted;
+  } rowScratch_;
   bool inputMayBePending_ = true;       // false after a read found nothing and no input came since
   bool libraryMayHold_ = false;         // a read took input and gave no key: look again soon
   std::optional<std::string> heldKey_;  // a function key read with the Escape before it
@@ -524,35 +528,30 @@ void readRow(int row, std::vector<cchar_t>& cells) {
   mvwin_wchnstr(stdscr, row, 0, cells.data(), COLS);
 }
 
-// `cells` as the row model sees them: cells equal byte for byte (as the
-// library compares them) get equal ids, shared through `kinds` (the first
-// cell of each id) between the rows compared.
-std::vector<RowCell> modelCells(const std::vector<cchar_t>& cells,
-                                std::vector<const cchar_t*>& kinds) {
-  std::vector<RowCell> out(static_cast<std::size_t>(COLS));
-  for (std::size_t col = 0; col < out.size(); ++col) {
-    const cchar_t& cell = cells[col];
-    RowCell& mine = out[col];
-    int id = -1;
-    if (col > 0 && std::memcmp(&cell, &cells[col - 1], sizeof cell) == 0) id = out[col - 1].id;
-    for (std::size_t k = 0; id < 0 && k < kinds.size(); ++k) {
-      if (std::memcmp(&cell, kinds[k], sizeof cell) == 0) id = static_cast<int>(k);
-    }
-    if (id < 0) {
-      id = static_cast<int>(kinds.size());
-      kinds.push_back(&cell);
-    }
-    mine.id = id;
-    mine.glyph = static_cast<char32_t>(cell.chars[0]);
-    bool single = cell.chars[0] != 0 && cell.chars[1] == 0;
-    mine.space = single && cell.chars[0] == L' ';
-    bool pairZero = cell.attr == A_NORMAL;
+// `cells` as the row model sees them, in `out`: each cell's bytes (which the
+// library compares byte for byte) and what it shows. False for a row that
+// holds a control character, which the model leaves to the library.
+static_assert(sizeof(cchar_t) <= sizeof(RowCell::bytes));
+bool modelCells(const std::vector<cchar_t>& cells, std::vector<RowCell>& out) {
+  out.resize(static_cast<std::size_t>(COLS));
+  bool printable = true;
+  const cchar_t* cell = cells.data();
+  RowCell* const end = out.data() + out.size();
+  for (RowCell* mine = out.data(); mine != end; ++mine, ++cell) {
+    mine->bytes = {};
+    std::memcpy(mine->bytes.data(), cell, sizeof *cell);
+    wchar_t c = cell->chars[0];
+    mine->glyph = static_cast<char32_t>(c);
+    bool single = c != 0 && cell->chars[1] == 0;
+    mine->space = single && c == L' ';
+    bool pairZero = cell->attr == A_NORMAL;
 #if NCURSES_EXT_COLORS
-    pairZero = pairZero && cell.ext_color == 0;
+    pairZero = pairZero && cell->ext_color == 0;
 #endif
-    mine.plain = single && pairZero && ::wcwidth(cell.chars[0]) == 1;
+    printable = printable && c >= 0x20 && c != 0x7F;
+    mine->plain = single && pairZero && (c < 0x7F || ::wcwidth(c) == 1);
   }
-  return out;
+  return printable;
 }
 
 // True when `shown` and `wanted` differ in their colour pair alone, which the
@@ -575,22 +574,19 @@ bool TerminalBackend::sendRowUpdate(const std::vector<CellRun>& runs, const Curs
     if (run.row != cursor.row) return false;
   }
   int row = cursor.row - 1;
-  std::vector<cchar_t> shownCells;
-  std::vector<cchar_t> wantedCells;
-  readRow(row, shownCells);
+  RowScratch& r = rowScratch_;
+  readRow(row, r.shownCells);
   for (const CellRun& run : runs) writeRun(run);
-  readRow(row, wantedCells);
+  readRow(row, r.wantedCells);
   wmove(stdscr, row, cursor.col - 1);
-  std::vector<const cchar_t*> kinds;
-  std::vector<RowCell> shownRow = modelCells(shownCells, kinds);
-  std::vector<RowCell> wantedRow = modelCells(wantedCells, kinds);
-  for (std::size_t col = 0; col < wantedRow.size(); ++col) {
-    if (shownRow[col].id != wantedRow[col].id &&
-        pairAloneDiffers(shownCells[col], wantedCells[col])) {
+  if (!modelCells(r.shownCells, r.shown) || !modelCells(r.wantedCells, r.wanted)) return false;
+  for (std::size_t col = 0; col < r.wanted.size(); ++col) {
+    if (!same(r.shown[col], r.wanted[col]) &&
+        pairAloneDiffers(r.shownCells[col], r.wantedCells[col])) {
       return false;
     }
   }
-  std::optional<std::string> bytes = rowModel_->bytes(shownRow, wantedRow, row, cursor.col - 1);
+  std::optional<std::string> bytes = rowModel_->bytes(r.shown, r.wanted, row, cursor.col - 1);
   if (!bytes) return false;  // the runs are in stdscr: the refresh sends them
   wnoutrefresh(stdscr);
   libraryBehind_ = true;
