@@ -37,7 +37,10 @@ char32_t glyphOf(std::uint8_t code) {
 }
 
 std::string glyphUtf8(std::uint8_t code) {
-  char32_t cp = kGlyphs[code];
+  return utf8Of(kGlyphs[code]);
+}
+
+std::string utf8Of(char32_t cp) {
   std::string out;
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));

@@ -15,6 +15,9 @@ char32_t glyphOf(std::uint8_t code);
 // `code` as UTF-8 text.
 std::string glyphUtf8(std::uint8_t code);
 
+// A code point of the Basic Multilingual Plane as UTF-8 text.
+std::string utf8Of(char32_t cp);
+
 // The code page 437 code that shows `ch`, if there is one. Plain ASCII maps to
 // itself (control characters excepted); other characters map by the glyph table.
 std::optional<std::uint8_t> codeOf(char32_t ch);

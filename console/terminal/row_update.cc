@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "console/glyphs.h"
+
 namespace console::terminal {
 
 namespace {
@@ -42,10 +44,6 @@ constexpr std::string_view kCbt = "\x1b[Z";
 constexpr int kCupLength = 8;
 constexpr int kParamLength = 5;  // hpa, vpa, cub, cuf, cud
 
-std::string decimal(int n) {
-  return std::to_string(n);
-}
-
 }  // namespace
 
 std::optional<RowUpdateModel> RowUpdateModel::verify(const TerminalMoves& t) {
@@ -74,15 +72,6 @@ bool RowUpdateModel::sendable(const RowCell& cell) const {
   return g != 0xA3 && g != 0xB0 && g != 0xB1 && g != 0xB7 && g != 0xAD;
 }
 
-void RowUpdateModel::appendGlyph(char32_t g, std::string& out) const {
-  if (g < 0x80) {
-    out += static_cast<char>(g);
-  } else {  // Latin-1 only (sendable): two bytes of UTF-8
-    out += static_cast<char>(0xC0 | (g >> 6));
-    out += static_cast<char>(0x80 | (g & 0x3F));
-  }
-}
-
 // The relative move from (fromRow, fromCol) to (row, col), rows only
 // downward: its cost, and, when `out` is given, its bytes appended to it.
 int RowUpdateModel::relative(std::span<const RowCell> wanted, int fromRow, int fromCol, int row,
@@ -94,7 +83,7 @@ int RowUpdateModel::relative(std::span<const RowCell> wanted, int fromRow, int f
     // taken only when cheaper; one line down is a newline, not used while
     // newlines are not translated.
     vcost = cost(kParamLength);
-    if (out) *out += "\x1b[" + decimal(row + 1) + "d";
+    if (out) *out += "\x1b[" + std::to_string(row + 1) + "d";
   }
   if (col == fromCol) return vcost;
   // The column address; the parametrised moves cost as much, never strictly
@@ -118,7 +107,7 @@ int RowUpdateModel::relative(std::span<const RowCell> wanted, int fromRow, int f
   bool stepping = step < hcost;
   if (out) {
     if (!stepping) {
-      *out += "\x1b[" + decimal(col + 1) + "G";
+      *out += "\x1b[" + std::to_string(col + 1) + "G";
     } else if (col < fromCol) {
       out->append(static_cast<std::size_t>(n), kCub1[0]);
     } else {
@@ -159,7 +148,7 @@ void RowUpdateModel::move(std::span<const RowCell> wanted, int row, int from, in
   }
   switch (tactic) {
     case 0:
-      out += "\x1b[" + decimal(row + 1) + ";" + decimal(to + 1) + "H";
+      out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(to + 1) + "H";
       break;
     case 1:
       relative(wanted, row, from, row, to, &out);
@@ -227,7 +216,7 @@ std::optional<std::string> RowUpdateModel::bytes(std::span<const RowCell> shown,
   }
   std::string out;
   move(wanted, row, park, first, out);
-  for (int col = first; col <= last; ++col) appendGlyph(at(wanted, col).glyph, out);
+  for (int col = first; col <= last; ++col) out += utf8Of(at(wanted, col).glyph);
   move(wanted, row, last + 1, park, out);
   return out;
 }

@@ -78,7 +78,6 @@ class RowUpdateModel {
   bool sendable(const RowCell& cell) const;
   int relative(std::span<const RowCell> wanted, int fromRow, int fromCol, int row, int col,
                std::string* out) const;
-  void appendGlyph(char32_t glyph, std::string& out) const;
 
   int charTime_ = 1;
   bool utf8_ = false;

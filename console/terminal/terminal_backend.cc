@@ -90,10 +90,9 @@ std::string rawCapability(const char* name) {
 
 // A capability string of the terminal set up last, or "".
 std::string capability(const char* name) {
-  const char* text = tigetstr(name);
-  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return {};
+  std::string text = rawCapability(name);
   std::string bytes;
-  for (const char* p = text; *p; ++p) {
+  for (const char* p = text.c_str(); *p; ++p) {
     if (p[0] == '$' && p[1] == '<') {  // a padding delay: nothing to send
       while (*p && *p != '>') ++p;
       if (!*p) break;
@@ -102,6 +101,27 @@ std::string capability(const char* name) {
     bytes += *p;
   }
   return bytes;
+}
+
+// Runs `curses` (work of the curses library whose bytes the terminal must
+// not get) with standard output on /dev/null, then gives the terminal back;
+// runs nothing when /dev/null cannot be put there.
+template <typename Work>
+void withOutputToNull(Work curses) {
+  int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  int terminal = null < 0 ? -1 : ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  auto redirect = [](int from) {
+    int done = -1;
+    do done = ::dup2(from, STDOUT_FILENO);
+    while (done < 0 && errno == EINTR);
+    return done == STDOUT_FILENO;
+  };
+  if (terminal >= 0 && redirect(null)) {
+    curses();
+    redirect(terminal);
+  }
+  if (terminal >= 0) ::close(terminal);
+  if (null >= 0) ::close(null);
 }
 
 // Refuses, before anything is changed, a terminal the screens cannot be
@@ -386,15 +406,10 @@ void TerminalBackend::sendToTerminal() {
 // as they were: correct, in more writes.
 void TerminalBackend::enterWholeRefreshes() {
   wholeRefreshes_ = true;
-  int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  int terminal = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-  if (null >= 0 && terminal >= 0 && ::dup2(null, STDOUT_FILENO) == STDOUT_FILENO) {
+  withOutputToNull([] {
     endwin();
     wrefresh(stdscr);
-    ::dup2(terminal, STDOUT_FILENO);
-  }
-  if (null >= 0) ::close(null);
-  if (terminal >= 0) ::close(terminal);
+  });
 }
 
 // Writes bytes of no concern to the curses library (which has sent all it
@@ -604,20 +619,7 @@ bool TerminalBackend::sendRowUpdate(const std::vector<CellRun>& runs, const Curs
 void TerminalBackend::catchUpLibrary() {
   if (!libraryBehind_ || isendwin()) return;
   libraryBehind_ = false;
-  int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  int terminal = null < 0 ? -1 : ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-  auto redirect = [](int from) {
-    int done = -1;
-    do done = ::dup2(from, STDOUT_FILENO);
-    while (done < 0 && errno == EINTR);
-    return done == STDOUT_FILENO;
-  };
-  if (terminal >= 0 && redirect(null)) {
-    doupdate();
-    redirect(terminal);
-  }
-  if (terminal >= 0) ::close(terminal);
-  if (null >= 0) ::close(null);
+  withOutputToNull([] { doupdate(); });
 }
 
 double TerminalBackend::clock() {
